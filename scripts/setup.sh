@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing need; skips what is there.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libwxgtk3.2-dev wx-common libtinyxml-dev libboost-dev
+  libgtest-dev libgmock-dev
+  xvfb xauth xfonts-base gettext locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -o DPkg::Lock::Timeout=600
+  $sudo apt-get install -y -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
