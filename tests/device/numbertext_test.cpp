@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "device/numbertext.h"
+
+TEST(FormatNumber, WritesExponentsWithASignAndAtLeastThreeDigits)
+{
+    EXPECT_EQ(FormatNumber("%.2e", 0.0001), "1.00e-004");
+    EXPECT_EQ(FormatNumber("%.3e", 5000.0), "5.000e+003");
+    EXPECT_EQ(FormatNumber("%.*g", 3, 1234.5), "1.23e+003");
+    EXPECT_EQ(FormatNumber("%g", 1e-300), "1e-300");
+    EXPECT_EQ(FormatNumber("%g", 1234567.0), "1.23457e+006");
+    EXPECT_EQ(FormatNumber("%G", 1e10), "1E+010");
+    EXPECT_EQ(FormatNumber("%g", 0.5), "0.5");
+    EXPECT_EQ(FormatNumber("%.2f", 12.0), "12.00");
+    EXPECT_EQ(FormatNumber("Something wrong with scaled! %g", 1e20),
+              "Something wrong with scaled! 1e+020");
+    EXPECT_EQ(FormatNumber("%g %g", 1e5, 2e-7), "100000 2e-007");
+}
+
+TEST(FormatNumber, LeavesTextsWithoutExponentsAlone)
+{
+    EXPECT_EQ(WithThreeDigitExponents("Some-e+12 text"), "Some-e+12 text");
+    EXPECT_EQ(WithThreeDigitExponents("nan"), "nan");
+    EXPECT_EQ(WithThreeDigitExponents("1e+"), "1e+");
+    EXPECT_EQ(WithThreeDigitExponents(""), "");
+}
