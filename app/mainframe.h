@@ -1,0 +1,129 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+#include "device/algorithminfo.h"
+#include "device/pointinfo.h"
+#include "series/dynparamssettings.h"
+
+namespace delvo_nexil
+{
+class SerialPortNexilProtocol;
+}
+
+class MainPanel;
+class PanelMeasures;
+class PanelSeries;
+class PanelStatus;
+class Series;
+class SeriesList;
+
+// The program's main window: a notebook of tabs (each a MainPanel) under the menu bar. Every
+// command of the menus, the keys and both pop-up menus arrives here. Commands act on the current
+// tab, whose panels and series list the frame keeps; while the notebook holds no tab these are
+// null and the commands that need a tab do nothing.
+class MainFrame : public wxFrame
+{
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    // Tabs and the current tab.
+    void CreateTab();
+    void AddTab(int index, const wxString& name);
+    void DeleteTab(int index);
+    // A negative position empties the current measures panel.
+    void ShowSeriesMeasures(int position);
+    // Null when the current tab has no series at position, or there is no tab.
+    Series* GetSeries(int position);
+    void StoreTabPointInfo(const PointInfo& info);
+    // An empty description when there is no tab.
+    PointInfo GetTabPointInfo();
+    // Kinds "archive" and "scripts": the current tab; "tabs": any tab; anything else: false.
+    bool IsModified(const wxString& kind) const;
+
+    bool HasCurrentTab() const { return currentSeriesList != nullptr; }
+    int GetCurrentTab() const { return currentTab; }
+    MainPanel* GetTab(int index) const;
+    int GetTabCount() const { return static_cast<int>(tabPanels.size()); }
+    wxNotebook* GetNotebook() const { return notebook; }
+    PanelSeries* GetCurrentPanelSeries() const { return currentPanelSeries; }
+    PanelMeasures* GetCurrentPanelMeasures() const { return currentPanelMeasures; }
+    PanelStatus* GetCurrentPanelStatus() const { return currentPanelStatus; }
+    SeriesList* GetCurrentSeriesList() const { return currentSeriesList; }
+
+    // The tab pop-up menu as it was last prepared.
+    const wxMenu& GetTabMenu() const { return tabMenu; }
+    // Hit-tests a point of the notebook and enables the tab menu's items for it; false where no
+    // tab menu is shown (over a tab's page).
+    bool PrepareTabMenu(const wxPoint& point);
+
+    // Series commands.
+    void OnNewSeries(wxCommandEvent& event);
+    void OnEditSeries(wxCommandEvent& event);
+    void OnRunSeries(wxCommandEvent& event);
+    void OnDeleteSeries(wxCommandEvent& event);
+    void OnDeleteCalcBlock(wxCommandEvent& event);
+    void OnClear(wxCommandEvent& event);
+    void EraseSeries(int position);
+    void RunSeriesAndCalcBlock(Series* series, int position);
+
+    // Dynamic parameters of a series and of the point.
+    void OnDynParamsSeries(wxCommandEvent& event);
+    void OnSetDynParams(wxCommandEvent& event);
+    void ReadDeviceDynParams(delvo_nexil::SerialPortNexilProtocol& link, PointInfo& info,
+                             std::vector<AlgorithmInfo>& algorithms);
+    PointInfo ReadPointInfo(delvo_nexil::SerialPortNexilProtocol& link);
+    // The description for a calculation block: the tab's cache when it holds parameters, else
+    // read from the point; false after a device error was shown.
+    bool GetPointInfo(PointInfo& info);
+    void WriteDynParams(delvo_nexil::SerialPortNexilProtocol& link,
+                        const DynParamsSettings& settings, PointInfo& info);
+    void WriteDynParamsOpen(const DynParamsSettings& settings, PointInfo& info);
+
+    // Tab commands, closing and the other commands.
+    void OnNewTab(wxCommandEvent& event);
+    void OnDeleteTab(wxCommandEvent& event);
+    void OnRenameTab(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnParameters(wxCommandEvent& event);
+    void OnInfo(wxCommandEvent& event);
+    void OnReadMe(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnCalcBlock(wxCommandEvent& event);
+    void OnRunCalcBlock(wxCommandEvent& event);
+
+private:
+    void CreateMenus();
+    void CreateAccelerators();
+    void ShowTabMenu(const wxPoint& point);
+    // Hands a document to the desktop's opener and returns at once.
+    void RunShellCommand(const wxString& path);
+    // Makes the tab at index current, or none when index names no tab.
+    void MakeTabCurrent(int index);
+    MainPanel* CurrentTabPanel() const;
+
+    wxBoxSizer* sizer = nullptr;
+    PanelSeries* currentPanelSeries = nullptr;
+    PanelMeasures* currentPanelMeasures = nullptr;
+    PanelStatus* currentPanelStatus = nullptr;
+    wxMenuBar* menuBar = nullptr;
+    wxNotebook* notebook = nullptr;
+    SeriesList* currentSeriesList = nullptr;
+    std::vector<MainPanel*> tabPanels;
+    int currentTab = 0;
+    wxMenu tabMenu;
+
+    wxDECLARE_CLASS(MainFrame);
+    wxDECLARE_EVENT_TABLE();
+};
