@@ -231,7 +231,9 @@ std::size_t PosixSerialDevice::Read(void* buffer, std::size_t count)
             gapEnd = Clock::now() + std::chrono::milliseconds(timeouts.readInterval);
             continue;
         }
-        if (n == 0 || (errno != EAGAIN && errno != EINTR))
+        // A raw terminal with VMIN and VTIME 0 answers 0 when nothing waits; a hang-up shows
+        // in the poll below.
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
             break;
         int wait = hasTotal ? MillisecondsUntil(total) : -1;
         if (got > 0 && timeouts.readInterval > 0)
