@@ -518,6 +518,7 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
         default:
             break;
         }
+        requests_.back().answer = bytes;
         byteTime = byteTime_;
     }
 

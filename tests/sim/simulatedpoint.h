@@ -100,6 +100,7 @@ struct SimRequest
     std::vector<std::uint8_t> frame;
     bool dataChecksumOk = true;
     std::chrono::steady_clock::time_point received;
+    std::vector<std::uint8_t> answer; // the bytes sent back, faults included; empty for none
 };
 
 struct SimMeasureSample

@@ -153,6 +153,8 @@ TEST(SimulatedPointTest, AnswersIdentifyReadsAndWritesAsAPoint)
     ASSERT_EQ(requests.size(), 8u);
     EXPECT_EQ(requests[0].command, sim_wire::Identify);
     EXPECT_EQ(requests[0].variable, -1);
+    EXPECT_EQ(requests[0].answer, identify);
+    EXPECT_TRUE(requests[3].answer.empty());
     EXPECT_FALSE(requests[2].dataChecksumOk);
     EXPECT_EQ(requests[3].destination, (SimAddress{1, 2, 3}));
     EXPECT_EQ(requests[4].data, (Bytes{21, 3}));
