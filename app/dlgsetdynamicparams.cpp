@@ -7,17 +7,9 @@
 
 #include "app/dynparamslist.h"
 
-wxBEGIN_EVENT_TABLE(DlgSetDynamicParams, wxDialog)
-    EVT_CHECKBOX(XRCID("ID_CB_DONE_SET_PARAMS"), DlgSetDynamicParams::OnSetParamsClicked)
-        EVT_CHECKBOX(XRCID("ID_CB_DONE_SET_ALGO"), DlgSetDynamicParams::OnSetAlgorithmClicked)
-            EVT_BUTTON(wxID_OK, DlgSetDynamicParams::OnOK)
-                EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LC_DYNAMIC_PARAMS"),
-                                        DlgSetDynamicParams::OnParamActivated) wxEND_EVENT_TABLE()
-
-                    DlgSetDynamicParams::DlgSetDynamicParams(
-                        wxWindow* parent, const PointInfo& pointInfo,
-                        const DynParamsSettings& settings,
-                        const std::vector<AlgorithmInfo>& algorithms)
+DlgSetDynamicParams::DlgSetDynamicParams(wxWindow* parent, const PointInfo& pointInfo,
+                                         const DynParamsSettings& settings,
+                                         const std::vector<AlgorithmInfo>& algorithms)
     : pointInfo(pointInfo), settings(settings), algorithms(algorithms),
       rows(MakeDynParamRows(pointInfo, settings.values))
 {
@@ -82,3 +74,11 @@ void DlgSetDynamicParams::OnParamActivated(wxListEvent&)
 {
     EditFocusedDynParam(*paramList);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(DlgSetDynamicParams, wxDialog)
+    EVT_CHECKBOX(XRCID("ID_CB_DONE_SET_PARAMS"), DlgSetDynamicParams::OnSetParamsClicked)
+    EVT_CHECKBOX(XRCID("ID_CB_DONE_SET_ALGO"), DlgSetDynamicParams::OnSetAlgorithmClicked)
+    EVT_BUTTON(wxID_OK, DlgSetDynamicParams::OnOK)
+    EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LC_DYNAMIC_PARAMS"), DlgSetDynamicParams::OnParamActivated)
+wxEND_EVENT_TABLE()

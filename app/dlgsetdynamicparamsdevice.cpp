@@ -6,14 +6,8 @@
 
 #include "app/dynparamslist.h"
 
-wxBEGIN_EVENT_TABLE(DlgSetDynamicParamsDevice, wxDialog)
-    EVT_BUTTON(wxID_OK, DlgSetDynamicParamsDevice::OnOK)
-        EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LC_DYNAMIC_PARAMS"),
-                                DlgSetDynamicParamsDevice::OnParamActivated) wxEND_EVENT_TABLE()
-
-            DlgSetDynamicParamsDevice::DlgSetDynamicParamsDevice(
-                wxWindow* parent, const PointInfo& pointInfo,
-                const std::vector<AlgorithmInfo>& algorithms)
+DlgSetDynamicParamsDevice::DlgSetDynamicParamsDevice(wxWindow* parent, const PointInfo& pointInfo,
+                                                     const std::vector<AlgorithmInfo>& algorithms)
     : pointInfo(pointInfo), algorithms(algorithms), rows(MakeDynParamRows(pointInfo, {}))
 {
     wxXmlResource::Get()->LoadDialog(this, parent, "ID_DYNAMIC_PARAMS_DEVICE");
@@ -47,3 +41,10 @@ void DlgSetDynamicParamsDevice::OnParamActivated(wxListEvent&)
 {
     EditFocusedDynParam(*paramList);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(DlgSetDynamicParamsDevice, wxDialog)
+    EVT_BUTTON(wxID_OK, DlgSetDynamicParamsDevice::OnOK)
+    EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LC_DYNAMIC_PARAMS"),
+                            DlgSetDynamicParamsDevice::OnParamActivated)
+wxEND_EVENT_TABLE()
