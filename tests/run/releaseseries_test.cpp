@@ -1,0 +1,348 @@
+#include "app/releaseseries.h"
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device/exception.h"
+#include "device/serialportnexilprotocol.h"
+#include "tests/sim/simulatedpoint.h"
+#include "tests/windowtest/windowtest.h"
+
+using kalvit_test::FaultSpec;
+using kalvit_test::SimMeasureSample;
+using kalvit_test::SimulatedPoint;
+using kalvit_test::SimValue;
+
+namespace
+{
+
+constexpr delvo_nexil::Address PointAddress{1, 2, 3};
+
+// A progress window as a script: Cancel is pressed where the test says, the Cancel question is
+// answered from a list, and every call is recorded.
+class ScriptedProgress : public ReleaseProgress
+{
+public:
+    bool Update(int value, const wxString& message) override
+    {
+        updates.push_back(value);
+        EXPECT_TRUE(message.empty());
+        if (onUpdate)
+            onUpdate(value);
+        return !cancelled;
+    }
+    bool WasCancelled() const override { return cancelled; }
+    void Resume() override
+    {
+        ++resumes;
+        cancelled = false;
+    }
+    void YieldToProgress() override
+    {
+        ++yields;
+        if (onYield)
+            onYield(yields);
+    }
+    ReleaseDecision AskCancelQuestion() override
+    {
+        EXPECT_FALSE(answers.empty()) << "the Cancel question was not expected";
+        if (answers.empty())
+            return ReleaseDecision::Discard;
+        const ReleaseDecision answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    bool cancelled = false;
+    std::deque<ReleaseDecision> answers;
+    std::vector<int> updates;
+    int resumes = 0;
+    int yields = 0;
+    std::function<void(int)> onUpdate;
+    std::function<void(int)> onYield;
+};
+
+class PointStatus : public ReleaseStatus
+{
+public:
+    void UpdateStatus(delvo_nexil::SerialPortNexilProtocol& protocol) override
+    {
+        std::uint16_t word = 0;
+        protocol.ReadStatusWord(PointAddress, word);
+        words.push_back(word);
+    }
+
+    std::vector<std::uint16_t> words;
+};
+
+std::string ReadLog()
+{
+    std::ifstream file("DebugTime.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The point serves one sample per counter value and steps its counter only when the test does,
+// here after every sample that the releaser took, so the samples taken are those of counters 1,
+// 2, 3 and so on.
+class ReleaseSeriesTest : public testing::Test
+{
+protected:
+    ReleaseSeriesTest() : protocol(point.DevicePath().c_str())
+    {
+        point.Set(17, SimValue::Text("Bq"));
+        point.Set(24, SimValue::Word(0x0005));
+        progress.onUpdate = [this](int) { point.AdvanceMeasure(); };
+    }
+
+    void Serve(std::vector<SimMeasureSample> samples)
+    {
+        point.StartMeasure(kalvit_test::MeasureSequence(std::move(samples)),
+                           std::chrono::milliseconds(0));
+    }
+
+    int RequestsOf(int variable) const
+    {
+        int count = 0;
+        for (const kalvit_test::SimRequest& request : point.Requests())
+            count += request.variable == variable;
+        return count;
+    }
+
+    TempWorkingDirectory workingDirectory;
+    SimulatedPoint point;
+    delvo_nexil::SerialPortNexilProtocol protocol;
+    ScriptedProgress progress;
+    PointStatus status;
+};
+
+struct MeasureCase
+{
+    std::int32_t samplesPerMeasure;
+    std::vector<SimMeasureSample> samples;
+    float value;
+    float pulses;
+    float countingRate;
+};
+
+class ReleaseMeasureCase : public ReleaseSeriesTest, public testing::WithParamInterface<MeasureCase>
+{
+};
+
+TEST_P(ReleaseMeasureCase, AveragesValuesAndSumsPulsesOfTheNewSamples)
+{
+    const MeasureCase& c = GetParam();
+    ASSERT_TRUE(protocol.IsOpen());
+    Serve(c.samples);
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(c.samplesPerMeasure);
+
+    ASSERT_TRUE(releaser.ReleaseMeasure(protocol, progress, 1, status));
+
+    EXPECT_FLOAT_EQ(releaser.GetValue(), c.value);
+    EXPECT_FLOAT_EQ(releaser.GetPulses(), c.pulses);
+    EXPECT_FLOAT_EQ(releaser.GetCountingRate(), c.countingRate);
+    EXPECT_EQ(releaser.GetUnitText(), "Bq");
+    // Measure 1 of s samples runs the progress from s + 1 to 2s.
+    const int s = std::max(c.samplesPerMeasure, 1);
+    std::vector<int> expectedUpdates;
+    for (int n = 1; n <= s; ++n)
+        expectedUpdates.push_back(s + n);
+    EXPECT_EQ(progress.updates, expectedUpdates);
+    EXPECT_FALSE(status.words.empty());
+    EXPECT_EQ(status.words.back(), 0x0005);
+    EXPECT_FALSE(releaser.GetDecision().has_value());
+    EXPECT_EQ(ReadLog(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, ReleaseMeasureCase,
+    testing::Values(MeasureCase{3, {{1, 10}, {2, 20}, {6, 0}}, 3, 30, 10},
+                    MeasureCase{2, {{1.5f, 0}, {2.5f, 0}}, 2, 0, 0},
+                    MeasureCase{1, {{7, 4}}, 7, 4, 4},
+                    // A release time below one second takes a measure from one sample.
+                    MeasureCase{0, {{7, 4}}, 7, 4, 4}, MeasureCase{-5, {{7, 4}}, 7, 4, 4}));
+
+TEST_F(ReleaseSeriesTest, EveryMeasureTakesTheFirstCounterItReadsAsNew)
+{
+    Serve({{1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    // The counter stays at the last sample of measure 0 (2) until measure 1 has taken it.
+    progress.onUpdate = [this](int value) {
+        if (value != 2)
+            point.AdvanceMeasure();
+    };
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(2);
+
+    ASSERT_TRUE(releaser.ReleaseMeasure(protocol, progress, 0, status));
+    EXPECT_FLOAT_EQ(releaser.GetValue(), 1.5f);
+    ASSERT_TRUE(releaser.ReleaseMeasure(protocol, progress, 1, status));
+    EXPECT_FLOAT_EQ(releaser.GetValue(), 2.5f);
+    EXPECT_EQ(progress.updates, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(ReleaseSeriesTest, ThreeFailedPollsAreRetriedAndTheCountStartsOver)
+{
+    Serve({{1, 1}, {3, 1}});
+    // Three failed measure reads, then three failed status reads after a good poll: neither
+    // run of failures goes beyond the limit.
+    point.FailNextRequestsOf(SimulatedPoint::MeasureVariable, 3,
+                             FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
+    progress.onUpdate = [this](int value) {
+        point.AdvanceMeasure();
+        if (value == 1)
+            point.FailNextRequestsOf(24, 3, FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
+    };
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(2);
+
+    ASSERT_TRUE(releaser.ReleaseMeasure(protocol, progress, 0, status));
+
+    EXPECT_FLOAT_EQ(releaser.GetValue(), 2);
+    EXPECT_EQ(RequestsOf(SimulatedPoint::MeasureVariable), 3 + 1 + 3 + 1);
+    EXPECT_EQ(ReadLog(), "");
+}
+
+struct FailureCase
+{
+    int variable;
+    int line;
+    std::string log;
+};
+
+class ReleaseFailureCase : public ReleaseSeriesTest, public testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(ReleaseFailureCase, TheFourthFailureInARowEndsTheRun)
+{
+    const FailureCase& c = GetParam();
+    Serve({{1, 1}});
+    point.FailNextRequestsOf(c.variable, 4, FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(1);
+
+    try
+    {
+        releaser.ReleaseMeasure(protocol, progress, 0, status);
+        FAIL() << "the run went on";
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        EXPECT_EQ(error.GetCode(), 5u);
+        EXPECT_EQ(error.GetSourceFile(), "releaseseries");
+        EXPECT_EQ(error.GetLine(), c.line);
+    }
+    EXPECT_EQ(RequestsOf(c.variable), 4);
+    EXPECT_EQ(ReadLog(), c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ReleaseFailureCase,
+    testing::Values(FailureCase{SimulatedPoint::MeasureVariable, 52, ""},
+                    // A failed status read is a failed poll.
+                    FailureCase{24, 52, ""},
+                    FailureCase{17, 267,
+                                "In catch 1 measure\nIn catch 2 measure\nIn catch 3 measure\n"
+                                "In catch 4 measure\n"}));
+
+TEST_F(ReleaseSeriesTest, CreatingAReleaserEmptiesTheLog)
+{
+    {
+        std::ofstream old("DebugTime.txt");
+        old << "In catch 1 measure\n";
+    }
+    ReleaseSeriesOnTime releaser(PointAddress);
+    EXPECT_EQ(ReadLog(), "");
+}
+
+struct CancelCase
+{
+    ReleaseDecision answer;
+    bool complete;
+};
+
+class ReleaseCancelCase : public ReleaseSeriesTest, public testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(ReleaseCancelCase, TheAnswerToTheCancelQuestionDecides)
+{
+    const CancelCase& c = GetParam();
+    Serve({{1, 1}, {3, 1}});
+    progress.onUpdate = [this](int value) {
+        point.AdvanceMeasure();
+        progress.cancelled = value == 1;
+    };
+    progress.answers = {c.answer};
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(2);
+
+    EXPECT_EQ(releaser.ReleaseMeasure(protocol, progress, 0, status), c.complete);
+
+    EXPECT_EQ(releaser.GetDecision(), c.answer);
+    EXPECT_TRUE(progress.answers.empty());
+    if (c.complete)
+    {
+        // The sample taken before the question counts.
+        EXPECT_FLOAT_EQ(releaser.GetValue(), 2);
+        EXPECT_EQ(progress.resumes, 1);
+    }
+    else
+        EXPECT_EQ(progress.updates, std::vector<int>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReleaseCancelCase,
+                         testing::Values(CancelCase{ReleaseDecision::Keep, false},
+                                         CancelCase{ReleaseDecision::Discard, false},
+                                         CancelCase{ReleaseDecision::Resume, true}));
+
+TEST_F(ReleaseSeriesTest, CancelReachesTheOperatorWhileTheCounterStandsStill)
+{
+    Serve({{1, 1}, {3, 1}});
+    progress.onUpdate = nullptr;
+    // The counter never moves after the first sample; Cancel is pressed during the re-polls and
+    // first answered with Cancel, then with Yes.
+    progress.onYield = [this](int yields) {
+        if (yields == 18 + 3 || yields == 18 + 6)
+            progress.cancelled = true;
+    };
+    progress.answers = {ReleaseDecision::Resume, ReleaseDecision::Keep};
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(2);
+
+    EXPECT_FALSE(releaser.ReleaseMeasure(protocol, progress, 0, status));
+    EXPECT_EQ(releaser.GetDecision(), ReleaseDecision::Keep);
+    EXPECT_EQ(progress.resumes, 1);
+    EXPECT_EQ(progress.updates, std::vector<int>{1});
+}
+
+TEST_F(ReleaseSeriesTest, APointWhoseCounterNeverMovesEndsTheRunWithNoAnswer)
+{
+    // A counter of 0 is never a new sample.
+    point.Set(SimulatedPoint::MeasureVariable,
+              SimValue::Bytes(kalvit_test::sim_wire::TypeByte, std::vector<std::uint8_t>(12, 0)));
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(1);
+
+    try
+    {
+        releaser.ReleaseMeasure(protocol, progress, 0, status);
+        FAIL() << "the run went on";
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        EXPECT_EQ(error.GetCode(), delvo_nexil::NoAnswer);
+    }
+    EXPECT_TRUE(progress.updates.empty());
+    EXPECT_GT(progress.yields, 0);
+}
+
+} // namespace
