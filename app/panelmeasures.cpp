@@ -8,12 +8,7 @@
 #include "series/measure.h"
 #include "series/series.h"
 
-wxBEGIN_EVENT_TABLE(PanelMeasures, wxPanel)
-    EVT_LIST_COL_CLICK(XRCID("ID_LIST_MEASURES"), PanelMeasures::OnColumnClick)
-        EVT_SIZE(PanelMeasures::OnSize) wxEND_EVENT_TABLE()
-
-            PanelMeasures::PanelMeasures(MainPanel* tab, MainFrame* frame)
-    : frame(frame), tab(tab)
+PanelMeasures::PanelMeasures(MainPanel* tab, MainFrame* frame) : frame(frame), tab(tab)
 {
     wxXmlResource::Get()->LoadPanel(this, tab, "ID_PANEL_MEASURES");
     list = XRCCTRL(*this, "ID_LIST_MEASURES", wxListCtrl);
@@ -141,3 +136,9 @@ void PanelMeasures::OnSize(wxSizeEvent& event)
     if (list && list->GetColumnCount() > 0)
         ResizeColumns();
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(PanelMeasures, wxPanel)
+    EVT_LIST_COL_CLICK(XRCID("ID_LIST_MEASURES"), PanelMeasures::OnColumnClick)
+    EVT_SIZE(PanelMeasures::OnSize)
+wxEND_EVENT_TABLE()

@@ -13,15 +13,8 @@
 #include "series/series.h"
 #include "series/serieslist.h"
 
-wxBEGIN_EVENT_TABLE(PanelSeries, wxPanel) EVT_LIST_ITEM_SELECTED(XRCID("ID_LIST_SERIES"),
-                                                                 PanelSeries::OnSeriesSelected)
-    EVT_LIST_KEY_DOWN(XRCID("ID_LIST_SERIES"), PanelSeries::OnListKeyDown)
-        EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LIST_SERIES"), PanelSeries::OnSeriesActivated)
-            EVT_CONTEXT_MENU(PanelSeries::OnContextMenu) EVT_SIZE(PanelSeries::OnSize)
-                wxEND_EVENT_TABLE()
-
-                    PanelSeries::PanelSeries(MainPanel* tab, MainFrame* frame,
-                                             PanelMeasures* panelMeasures, PanelStatus* panelStatus)
+PanelSeries::PanelSeries(MainPanel* tab, MainFrame* frame, PanelMeasures* panelMeasures,
+                         PanelStatus* panelStatus)
     : frame(frame), tab(tab), panelMeasures(panelMeasures), panelStatus(panelStatus)
 {
     wxXmlResource::Get()->LoadPanel(this, tab, "ID_PANEL_SERIES");
@@ -183,3 +176,12 @@ void PanelSeries::OnSize(wxSizeEvent& event)
     if (list && list->GetColumnCount() > 0)
         ResizeColumns();
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(PanelSeries, wxPanel)
+    EVT_LIST_ITEM_SELECTED(XRCID("ID_LIST_SERIES"), PanelSeries::OnSeriesSelected)
+    EVT_LIST_KEY_DOWN(XRCID("ID_LIST_SERIES"), PanelSeries::OnListKeyDown)
+    EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LIST_SERIES"), PanelSeries::OnSeriesActivated)
+    EVT_CONTEXT_MENU(PanelSeries::OnContextMenu)
+    EVT_SIZE(PanelSeries::OnSize)
+wxEND_EVENT_TABLE()
