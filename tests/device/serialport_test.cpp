@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,10 +49,12 @@ class TempDir
 public:
     TempDir()
     {
-        char pattern[] = "/tmp/kalvit-serial-XXXXXX";
-        path = mkdtemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "kalvit-serial-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no temporary directory");
+        path = pattern;
     }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    ~TempDir() { std::filesystem::remove_all(path); }
     std::string path;
 };
 
