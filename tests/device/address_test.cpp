@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "device/address.h"
+
+using delvo_nexil::Address;
+
+namespace
+{
+
+struct AddressCase
+{
+    const char* text;
+    bool parses;
+    Address expected;
+};
+
+class ParseAddressTexts : public testing::TestWithParam<AddressCase>
+{
+};
+
+TEST_P(ParseAddressTexts, SetsTheAddressOnlyOnSuccess)
+{
+    const AddressCase& c = GetParam();
+    Address address{9, 8, 7};
+    EXPECT_EQ(ParseAddress(c.text, address), c.parses) << c.text;
+    const Address expected = c.parses ? c.expected : Address{9, 8, 7};
+    EXPECT_EQ(address, expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseAddressTexts,
+    testing::Values(AddressCase{"1.2.3", true, {1, 2, 3}},
+                    AddressCase{"001.002.003", true, {1, 2, 3}},
+                    AddressCase{"255.255.255", true, {255, 255, 255}},
+                    AddressCase{"0.0.0", true, {0, 0, 0}}, AddressCase{" 1.+2.3", true, {1, 2, 3}},
+                    AddressCase{"256.0.0", false, {}}, AddressCase{"1..3", false, {}},
+                    AddressCase{"1.2.", false, {}}, AddressCase{"1.2.3.4", false, {}},
+                    AddressCase{"1234.5.6", false, {}}, AddressCase{"a.b.c", false, {}},
+                    AddressCase{"", false, {}}, AddressCase{"1.2", false, {}},
+                    AddressCase{"-1.2.3", false, {}}, AddressCase{"1x.2.3", false, {}},
+                    AddressCase{"1.2.3 ", false, {}}));
+
+TEST(Address, DefaultsToTheBroadcastAddress)
+{
+    EXPECT_EQ(Address(), (Address{255, 255, 255}));
+    EXPECT_EQ(delvo_nexil::OwnAddress, (Address{1, 1, 1}));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "device/lsingle.h"
+
+using delvo_nexil::PackLSingle;
+using delvo_nexil::UnpackLSingle;
+
+namespace
+{
+
+struct PackCase
+{
+    float value;
+    std::uint32_t code;
+};
+
+class PackLSingleCodes : public testing::TestWithParam<PackCase>
+{
+};
+
+TEST_P(PackLSingleCodes, PacksIntoTheLowHalfAndKeepsTheUpperHalf)
+{
+    const PackCase& c = GetParam();
+    std::uint32_t word = 0xA5C3FFFFu;
+    PackLSingle(c.value, word);
+    EXPECT_EQ(word, 0xA5C30000u | c.code) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, PackLSingleCodes,
+    testing::Values(PackCase{1.0f, 0xFFE8}, PackCase{102.3f, 0x07FF}, PackCase{1000.0f, 0x0BE8},
+                    PackCase{12345.678f, 0x107B}, PackCase{150.0f, 0x0896},
+                    PackCase{0.0015f, 0xF496}, PackCase{3e38f, 0x7FE7}, PackCase{1e-35f, 0x87E7},
+                    PackCase{0.0f, 0}, PackCase{-5.0f, 0},
+                    PackCase{std::numeric_limits<float>::quiet_NaN(), 0},
+                    PackCase{-std::numeric_limits<float>::infinity(), 0},
+                    PackCase{std::numeric_limits<float>::infinity(), 0x7FE7},
+                    // A mantissa that would round to 1024 is scaled down once more: 102 x 10^1.
+                    PackCase{1023.7f, 0x0C66}, PackCase{1023.5f, 0x0C66},
+                    PackCase{102.36f, 0x0866}));
+
+TEST(LSingle, UnpacksTheNumberOfTheLowHalfOnly)
+{
+    EXPECT_FLOAT_EQ(UnpackLSingle(0xFFFFFFE8u), 1.0f);
+    EXPECT_FLOAT_EQ(UnpackLSingle(0x0896), 150.0f);
+    EXPECT_FLOAT_EQ(UnpackLSingle(0xF496), 0.0015f);
+    EXPECT_FLOAT_EQ(UnpackLSingle(0x107B), 12300.0f);
+    EXPECT_FLOAT_EQ(UnpackLSingle(0x7FE7), 9.99e31f);
+    EXPECT_FLOAT_EQ(UnpackLSingle(0x87E7), 9.99e-31f);
+    EXPECT_EQ(UnpackLSingle(0), 0.0f);
+}
+
+TEST(LSingle, PackingWhatWasUnpackedGivesTheSameCode)
+{
+    for (const std::uint32_t code : {0xFFE8u, 0x07FFu, 0x0BE8u, 0x107Bu, 0xF496u, 0x7FE7u, 0x87E7u})
+    {
+        std::uint32_t word = 0;
+        PackLSingle(UnpackLSingle(code), word);
+        EXPECT_EQ(word, code) << std::hex << code;
+    }
+}
+
+} // namespace
