@@ -1,40 +1,151 @@
 #include "app/mainframe.h"
 
+#include <memory>
+
+#include <wx/busyinfo.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "app/appsettings.h"
+#include "app/dlgsetdynamicparams.h"
+#include "app/dlgsetdynamicparamsdevice.h"
+#include "app/dynparamsrows.h"
+#include "app/panelseries.h"
+#include "device/exception.h"
+#include "device/serialportnexilprotocol.h"
+#include "series/series.h"
+#include "series/serieslist.h"
+
+using delvo_nexil::SerialPortNexilProtocol;
+
+namespace
+{
+
+// The link of one device command on the configured port (its name as 7-bit text); it is closed
+// when the object goes. Raises "Serial port error" when the port does not open.
+std::unique_ptr<SerialPortNexilProtocol> OpenLink()
+{
+    auto link = std::make_unique<SerialPortNexilProtocol>(AppSettings.portName.ToAscii('_').data());
+    if (!link->IsOpen())
+        DELVO_NEXIL_THROW(delvo_nexil::SerialPortError);
+    return link;
+}
+
+void ShowExchangeError(const delvo_nexil::Exception& error)
+{
+    wxMessageBox(wxString::Format(_("Error in data exchange! Reason is %s"), error.GetMessage()),
+                 _("Error"), wxOK | wxICON_ERROR);
+}
+
+// While the point is read or written: a notice over the frame naming the step, and every other
+// top-level window disabled; the frame itself stays enabled.
+class BusyExchange
+{
+public:
+    BusyExchange(wxWindow* frame, const wxString& step) : disabler(frame), notice(step, frame) {}
+
+private:
+    wxWindowDisabler disabler;
+    wxBusyInfo notice;
+};
+
+} // namespace
+
 void MainFrame::OnDynParamsSeries(wxCommandEvent&)
 {
-    // filled by the dynamic-parameter commands
+    if (!currentPanelSeries)
+        return;
+    const int row = currentPanelSeries->GetFirstSelectedRow();
+    currentPanelSeries->SetCurrentRow(row);
+    Series* series = row >= 0 ? currentSeriesList->GetSeries(row) : nullptr;
+    if (!series)
+    {
+        wxMessageBox(_("Need select item"), _("Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    try
+    {
+        const auto link = OpenLink();
+        PointInfo info;
+        std::vector<AlgorithmInfo> algorithms;
+        ReadDeviceDynParams(*link, info, algorithms);
+        DlgSetDynamicParams dialog(this, info, series->GetDynParamsSettings(), algorithms);
+        if (dialog.ShowModal() == wxID_OK)
+        {
+            currentSeriesList->modified = true;
+            series->SetDynParamsSettings(dialog.GetSettings());
+            currentPanelSeries->UpdateRow(*series);
+        }
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        ShowExchangeError(error);
+    }
 }
 
 void MainFrame::OnSetDynParams(wxCommandEvent&)
 {
-    // filled by the dynamic-parameter commands
+    try
+    {
+        const auto link = OpenLink();
+        PointInfo info;
+        std::vector<AlgorithmInfo> algorithms;
+        ReadDeviceDynParams(*link, info, algorithms);
+        DlgSetDynamicParamsDevice dialog(this, info, algorithms);
+        if (dialog.ShowModal() == wxID_OK)
+            WriteDynParams(*link, dialog.GetSettings(), info);
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        ShowExchangeError(error);
+    }
 }
 
-void MainFrame::ReadDeviceDynParams(delvo_nexil::SerialPortNexilProtocol&, PointInfo&,
-                                    std::vector<AlgorithmInfo>&)
+void MainFrame::ReadDeviceDynParams(SerialPortNexilProtocol& link, PointInfo& info,
+                                    std::vector<AlgorithmInfo>& algorithms)
 {
-    // filled by the dynamic-parameter commands
+    BusyExchange busy(this, _("Reading dynamic parameters..."));
+    link.ReadPointInfo(AppSettings.address, info);
+    link.ReadAlgorithmInfos(AppSettings.address, algorithms);
 }
 
-PointInfo MainFrame::ReadPointInfo(delvo_nexil::SerialPortNexilProtocol&)
+PointInfo MainFrame::ReadPointInfo(SerialPortNexilProtocol& link)
 {
-    // filled by the dynamic-parameter commands
-    return {};
+    PointInfo info;
+    BusyExchange busy(this, _("Reading dynamic parameters..."));
+    link.ReadPointInfo(AppSettings.address, info);
+    return info;
 }
 
-bool MainFrame::GetPointInfo(PointInfo&)
+bool MainFrame::GetPointInfo(PointInfo& info)
 {
-    // filled by the dynamic-parameter commands
-    return false;
+    info = GetTabPointInfo();
+    if (!info.params.empty())
+        return true;
+    try
+    {
+        info = ReadPointInfo(*OpenLink());
+        return true;
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        ShowExchangeError(error);
+        return false;
+    }
 }
 
-void MainFrame::WriteDynParams(delvo_nexil::SerialPortNexilProtocol&, const DynParamsSettings&,
-                               PointInfo&)
+void MainFrame::WriteDynParams(SerialPortNexilProtocol& link, const DynParamsSettings& settings,
+                               PointInfo& info)
 {
-    // filled by the dynamic-parameter commands
+    BusyExchange busy(this, _("Set dynamic parameters..."));
+    ApplyDynParamValues(settings, info);
+    link.WriteParams(AppSettings.address, info);
+    if (settings.algorithm != -1)
+        link.WriteAlgorithm(AppSettings.address, static_cast<std::uint8_t>(settings.algorithm + 1));
+    StoreTabPointInfo(info);
 }
 
-void MainFrame::WriteDynParamsOpen(const DynParamsSettings&, PointInfo&)
+void MainFrame::WriteDynParamsOpen(const DynParamsSettings& settings, PointInfo& info)
 {
-    // filled by the dynamic-parameter commands
+    WriteDynParams(*OpenLink(), settings, info);
 }
