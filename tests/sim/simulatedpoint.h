@@ -62,8 +62,8 @@ enum class Fault
     None,
     NoAnswer,          // the request is recorded and never answered
     ErrorAnswer,       // an error answer (command 3) carrying the fault's argument as its code
-    BadHeaderChecksum, // the answer's header checksum is off by one
-    BadDataChecksum,   // the answer's data checksum is off by one
+    BadHeaderChecksum, // one bit of the header checksum is flipped
+    BadDataChecksum,   // one bit of the data checksum is flipped
     TruncatedAnswer, // the answer stops halfway through its data block (its header if it has none)
     WrongType,       // the answer carries the fault's argument as its type, value bytes unchanged
     OversizedLength, // only a header (checksum right) announcing 32,768 data bytes is sent
