@@ -1,18 +1,173 @@
 #include "app/panelseries.h"
 
-void PanelSeries::RunSeries(Series&)
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include <wx/busyinfo.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+#include "app/appsettings.h"
+#include "app/mainframe.h"
+#include "app/panelmeasures.h"
+#include "app/panelstatus.h"
+#include "app/wxreleaseprogress.h"
+#include "device/exception.h"
+#include "device/numbertext.h"
+#include "device/serialportnexilprotocol.h"
+#include "device/ticks.h"
+#include "series/series.h"
+
+namespace
 {
-    // filled by the series run
+
+constexpr int PauseAfterMeasureMs = 1000;
+
+void ShowExchangeError(const delvo_nexil::Exception& error)
+{
+    wxMessageBox(wxString::Format(_("Error in data exchange! Reason is %s"), error.GetMessage()),
+                 _("Error"), wxOK | wxICON_ERROR);
 }
 
-bool PanelSeries::ReleaseMeasures(std::vector<Measure>&, Series&)
+int ClampedProduct(std::int32_t first, std::int32_t second)
 {
-    // filled by the series run
-    return false;
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(first) * second, 0, INT_MAX));
 }
 
-void PanelSeries::RollbackDynParams(delvo_nexil::SerialPortNexilProtocol&, Series&,
-                                    const PointInfo&, int)
+} // namespace
+
+void PanelSeries::RunSeries(Series& series)
 {
-    // filled by the series run
+    if (series.IsScaled() &&
+        wxMessageBox(_("Are you sure want run series again"), _("Confirmation"),
+                     wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION) != wxYES)
+        return;
+
+    try
+    {
+        std::vector<Measure> measures;
+        if (ReleaseMeasures(measures, series))
+        {
+            series.SetMeasures(measures);
+            if (currentRow >= 0 && currentRow < GetRowCount())
+                list->SetItem(currentRow, 2, series.TrueValueWithUnitText());
+            frame->ShowSeriesMeasures(currentRow);
+            SelectRow();
+            panelStatus->Reset();
+        }
+        else
+        {
+            panelStatus->Reset();
+            panelMeasures->Clear();
+            frame->ShowSeriesMeasures(currentRow);
+            SelectRow();
+        }
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        // The measures received so far stay in the measures panel, but never reach the series.
+        ShowExchangeError(error);
+        panelStatus->Reset();
+    }
+}
+
+bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series)
+{
+    delvo_nexil::SerialPortNexilProtocol protocol(AppSettings.serialPort.utf8_str());
+    PointInfo saved;
+    int savedAlgorithm = -1;
+    const DynParamsSettings settings = series.GetDynParamsSettings();
+    try
+    {
+        if (!protocol.IsOpen())
+            throw delvo_nexil::Exception("panelseries", 131, delvo_nexil::SerialPortError);
+        wxWindowDisabler disabler;
+        wxBusyInfo busy(settings.setParams ? _("Set dynamic parameters...")
+                                           : _("Reading dynamic parameters..."),
+                        this);
+        protocol.ReadPointInfo(AppSettings.address, saved);
+        savedAlgorithm = saved.algorithm;
+        PointInfo work = saved;
+        if (settings.setParams)
+        {
+            // By position: the i-th value text belongs to the point's i-th parameter.
+            for (size_t i = 0; i < settings.values.size() && i < work.params.size(); ++i)
+                work.params[i].SetValueFromString(settings.values[i]);
+            protocol.WriteParams(AppSettings.address, work);
+        }
+        if (settings.setAlgorithm && settings.algorithm != -1)
+            protocol.WriteAlgorithm(AppSettings.address,
+                                    static_cast<std::uint8_t>(settings.algorithm + 1));
+        panelStatus->SetBitNames(work.statusBits);
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        ShowExchangeError(error);
+        return false;
+    }
+
+    const std::int32_t quantity = series.GetQuantity();
+    releaser = std::make_unique<ReleaseSeriesOnTime>(AppSettings.address);
+    releaser->SetSamplesPerMeasure(series.GetTime());
+    const std::int32_t samplesPerMeasure = releaser->GetSamplesPerMeasure();
+
+    const wxString title = _("Wait, while measures are being released...");
+    wxProgressDialog dialog(title, FormatNumber(title, 1, quantity),
+                            std::max(ClampedProduct(samplesPerMeasure, quantity), 1), GetParent(),
+                            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
+                                wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+    WxReleaseProgress progress(dialog);
+    panelMeasures->Clear();
+
+    std::vector<Measure> received;
+    bool stopped = false;
+    for (int i = 0; i < quantity; ++i)
+    {
+        progress.YieldToProgress();
+        if (!releaser->ReleaseMeasure(protocol, progress, i, *panelStatus))
+        {
+            stopped = true;
+            break;
+        }
+        received.emplace_back(releaser->GetValue(), releaser->GetUnitText(),
+                              releaser->GetCountingRate(), releaser->GetPulses());
+        panelMeasures->AddMeasure(received.back(), i);
+        // Cancel pressed after the measure completed is asked about now, like Cancel within it.
+        if (!progress.Update(ClampedProduct(i + 1, samplesPerMeasure),
+                             FormatNumber(_("Measure %d has been completed."), i + 1)) &&
+            releaser->AskCancelQuestion(progress))
+        {
+            stopped = true;
+            break;
+        }
+        delvo_nexil::SleepMs(PauseAfterMeasureMs);
+    }
+
+    RollbackDynParams(protocol, series, saved, savedAlgorithm);
+
+    dialog.Hide();
+    if (stopped && releaser->GetDecision() != ReleaseDecision::Keep)
+        return false;
+    if (!stopped)
+        wxSafeYield(frame, true);
+    measures = std::move(received);
+    return true;
+}
+
+void PanelSeries::RollbackDynParams(delvo_nexil::SerialPortNexilProtocol& protocol, Series& series,
+                                    const PointInfo& saved, int savedAlgorithm)
+{
+    const DynParamsSettings settings = series.GetDynParamsSettings();
+    if (settings.setParams && settings.rollbackParams)
+    {
+        wxWindowDisabler disabler;
+        wxBusyInfo busy(_("Rollback dynamic parameters..."), this);
+        protocol.WriteParams(AppSettings.address, saved);
+    }
+    if (settings.setAlgorithm && settings.rollbackAlgorithm && savedAlgorithm != -1)
+        protocol.WriteAlgorithm(AppSettings.address, static_cast<std::uint8_t>(savedAlgorithm));
+    frame->StoreTabPointInfo(saved);
 }
