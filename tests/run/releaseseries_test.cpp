@@ -174,7 +174,8 @@ TEST_F(ReleaseSeriesTest, EveryMeasureTakesTheFirstCounterItReadsAsNew)
 {
     Serve({{1, 0}, {2, 0}, {3, 0}, {4, 0}});
     // The counter stays at the last sample of measure 0 (2) until measure 1 has taken it.
-    progress.onUpdate = [this](int value) {
+    progress.onUpdate = [this](int value)
+    {
         if (value != 2)
             point.AdvanceMeasure();
     };
@@ -195,7 +196,8 @@ TEST_F(ReleaseSeriesTest, ThreeFailedPollsAreRetriedAndTheCountStartsOver)
     // run of failures goes beyond the limit.
     point.FailNextRequestsOf(SimulatedPoint::MeasureVariable, 3,
                              FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
-    progress.onUpdate = [this](int value) {
+    progress.onUpdate = [this](int value)
+    {
         point.AdvanceMeasure();
         if (value == 1)
             point.FailNextRequestsOf(24, 3, FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
@@ -277,7 +279,8 @@ TEST_P(ReleaseCancelCase, TheAnswerToTheCancelQuestionDecides)
 {
     const CancelCase& c = GetParam();
     Serve({{1, 1}, {3, 1}});
-    progress.onUpdate = [this](int value) {
+    progress.onUpdate = [this](int value)
+    {
         point.AdvanceMeasure();
         progress.cancelled = value == 1;
     };
@@ -310,7 +313,8 @@ TEST_F(ReleaseSeriesTest, CancelReachesTheOperatorWhileTheCounterStandsStill)
     progress.onUpdate = nullptr;
     // The counter never moves after the first sample; Cancel is pressed during the re-polls and
     // first answered with Cancel, then with Yes.
-    progress.onYield = [this](int yields) {
+    progress.onYield = [this](int yields)
+    {
         if (yields == 18 + 3 || yields == 18 + 6)
             progress.cancelled = true;
     };

@@ -1,0 +1,97 @@
+#include "app/dlgaddseries.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/seriesdialogfields.h"
+#include "tests/run/runwindow.h"
+
+namespace
+{
+
+TEST(SeriesDialogFields, IntegersAreReadFromTheirLeadingDigits)
+{
+    const std::pair<const char*, std::int32_t> cases[] = {{"12", 12},
+                                                          {"  7", 7},
+                                                          {"-3", -3},
+                                                          {"+4", 4},
+                                                          {"abc", 0},
+                                                          {"12xy", 12},
+                                                          {"", 0},
+                                                          {"1.9", 1},
+                                                          {"99999999999", 2147483647},
+                                                          {"-99999999999", -2147483647 - 1}};
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(LeadingInteger(text), value) << text;
+}
+
+TEST(SeriesDialogFields, TrueValuesAcceptACommaAsTheDecimalSeparator)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"1.5", 1.5}, {"1,5", 1.5},      {"1,5,3", 1.5}, {"", 0.0},
+        {"x", 0.0},   {"-2,5e3", -2500}, {" .25", 0.25}, {"3 kBq", 3},
+        {"inf", 0.0}, {"nan", 0.0},      {"1e999", 0.0}};
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(LeadingDecimal(text), value) << text;
+}
+
+TEST(SeriesDialogFields, QuantityAndTimeMustNotBeEmpty)
+{
+    EXPECT_EQ(MissingSeriesFieldMessage("", ""), "You need enter quantity measures");
+    EXPECT_EQ(MissingSeriesFieldMessage("3", ""), "You need enter time release");
+    EXPECT_EQ(MissingSeriesFieldMessage("abc", "x"), "");
+}
+
+TEST(DlgAddSeries, TheNewFormProposesANumberedNameAndAnEmptyUnit)
+{
+    auto* dialog = new DlgAddSeries(nullptr, 3, 0.25, 10, 5);
+    EXPECT_EQ(dialog->GetTitle(), "New series");
+    EXPECT_EQ(dialog->GetNameField()->GetValue(), "Series # 3");
+    EXPECT_EQ(dialog->GetTrueValueField()->GetValue(), "0.25");
+    EXPECT_EQ(dialog->GetQuantityField()->GetValue(), "10");
+    EXPECT_EQ(dialog->GetTimeField()->GetValue(), "5");
+    EXPECT_EQ(dialog->GetTrueValueLabel()->GetLabel(), "True value for current series ()");
+    DestroyAndWait(dialog);
+}
+
+TEST(DlgAddSeries, TheEditFormShowsTheSeriesWithItsUnit)
+{
+    auto* dialog = new DlgAddSeries(nullptr, "Cs-137", 1e6, "Bq", 4, 2);
+    EXPECT_EQ(dialog->GetTitle(), "Changing info about series");
+    EXPECT_EQ(dialog->GetName(), "Cs-137");
+    EXPECT_EQ(dialog->GetTrueValueField()->GetValue(), "1e+006");
+    EXPECT_EQ(dialog->GetTrueValueLabel()->GetLabel(), "True value for current series (Bq)");
+    DestroyAndWait(dialog);
+}
+
+TEST(DlgAddSeries, EmptyQuantityOrTimeKeepsTheDialogOpenWithAnError)
+{
+    auto* dialog = new DlgAddSeries(nullptr, 1, 0, 1, 1);
+    dialog->GetQuantityField()->SetValue("");
+    wxTEST_DIALOG(EXPECT_FALSE(dialog->Validate()),
+                  ExpectMessage("You need enter quantity measures", wxID_OK));
+    dialog->GetQuantityField()->SetValue("many");
+    dialog->GetTimeField()->SetValue("");
+    wxTEST_DIALOG(EXPECT_FALSE(dialog->Validate()),
+                  ExpectMessage("You need enter time release", wxID_OK));
+    dialog->GetTimeField()->SetValue("3s");
+    EXPECT_TRUE(dialog->Validate());
+    DestroyAndWait(dialog);
+}
+
+TEST(DlgAddSeries, ReadingTakesTheFieldsAsTyped)
+{
+    auto* dialog = new DlgAddSeries(nullptr, 1, 0, 1, 1);
+    dialog->GetNameField()->SetValue("");
+    dialog->GetQuantityField()->SetValue("many");
+    dialog->GetTimeField()->SetValue("12 s");
+    dialog->GetTrueValueField()->SetValue("3,75");
+    dialog->ReadControls();
+    EXPECT_EQ(dialog->GetName(), "");
+    EXPECT_EQ(dialog->quantity, 0);
+    EXPECT_EQ(dialog->time, 12);
+    EXPECT_DOUBLE_EQ(dialog->trueValue, 3.75);
+    DestroyAndWait(dialog);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "tests/run/runwindow.h"
+
+#include <cstring>
+
+#include <wx/progdlg.h>
+
+#include "app/appsettings.h"
+#include "app/mainframe.h"
+#include "app/mainpanel.h"
+#include "app/panelmeasures.h"
+#include "app/panelseries.h"
+#include "device/exception.h"
+#include "series/series.h"
+#include "series/serieslist.h"
+
+using kalvit_test::SimMeasureSample;
+using kalvit_test::SimRequest;
+
+wxString ExchangeErrorText(std::uint32_t code)
+{
+    return wxString::Format("Error in data exchange! Reason is %s",
+                            delvo_nexil::Exception("test", 0, code).GetMessage());
+}
+
+DuringRun::DuringRun(std::function<bool()> step) : step(std::move(step))
+{
+    Start(10);
+}
+
+void DuringRun::Notify()
+{
+    if (step())
+        Stop();
+}
+
+bool PressProgressCancel()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = dynamic_cast<wxProgressDialog*>(window);
+        if (!dialog || !dialog->IsShown())
+            continue;
+        wxWindow* button = dialog->FindWindow(wxID_CANCEL);
+        if (!button)
+            return false;
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        return true;
+    }
+    return false;
+}
+
+RunWindowTest::RunWindowTest()
+{
+    kalvit_test::MakeDemoPoint(point, 2);
+    AppSettings.serialPort = point.DevicePath();
+    AppSettings.address = delvo_nexil::Address{255, 255, 255};
+    frame = new MainFrame;
+    frame->Show();
+}
+
+RunWindowTest::~RunWindowTest()
+{
+    DestroyAndWait(frame);
+}
+
+void RunWindowTest::Command(int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(command);
+}
+
+SeriesList& RunWindowTest::CurrentList()
+{
+    return *frame->GetCurrentSeriesList();
+}
+
+Series& RunWindowTest::AddSeries(const wxString& name, double trueValue, int quantity, int time)
+{
+    SeriesList& list = CurrentList();
+    const int number = static_cast<int>(list.series.size()) + 1;
+    list.Add(std::make_unique<Series>(name, trueValue, number, time, quantity, wxString()));
+    frame->GetCurrentPanelSeries()->AddRow(*list.series.back());
+    return *list.series.back();
+}
+
+Series& RunWindowTest::AddSeriesWithMeasures(const wxString& name,
+                                             const std::vector<Measure>& measures)
+{
+    SeriesList& list = CurrentList();
+    const int number = static_cast<int>(list.series.size()) + 1;
+    list.Add(std::make_unique<Series>(measures, name, 1.0, number, 1, 1, wxString()));
+    frame->GetCurrentPanelSeries()->AddRow(*list.series.back());
+    return *list.series.back();
+}
+
+void RunWindowTest::SelectRow(int row)
+{
+    wxListCtrl* list = frame->GetCurrentPanelSeries()->GetList();
+    for (int other = 0; other < list->GetItemCount(); ++other)
+        list->SetItemState(other, other == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+}
+
+int RunWindowTest::MeasureRows() const
+{
+    return frame->GetCurrentPanelMeasures()->GetList()->GetItemCount();
+}
+
+wxString RunWindowTest::SeriesCell(int row, int column) const
+{
+    return frame->GetCurrentPanelSeries()->GetList()->GetItemText(row, column);
+}
+
+std::vector<SimMeasureSample> RunWindowTest::TakenSamples() const
+{
+    // An answer of the measure variable: header, variable number, value, pulses and counter.
+    constexpr std::size_t ValueAt = kalvit_test::sim_wire::HeaderSize + 1;
+    std::vector<SimMeasureSample> samples;
+    std::uint32_t previous = 0;
+    for (const SimRequest& request : point.Requests())
+    {
+        if (request.variable != kalvit_test::SimulatedPoint::MeasureVariable ||
+            request.answer.size() < ValueAt + 12)
+            continue;
+        SimMeasureSample sample;
+        std::uint32_t counter = 0;
+        std::memcpy(&sample.value, &request.answer[ValueAt], 4);
+        std::memcpy(&sample.pulses, &request.answer[ValueAt + 4], 4);
+        std::memcpy(&counter, &request.answer[ValueAt + 8], 4);
+        if (counter != previous)
+            samples.push_back(sample);
+        previous = counter;
+    }
+    return samples;
+}
+
+std::vector<SimRequest> RunWindowTest::Writes() const
+{
+    std::vector<SimRequest> writes;
+    for (const SimRequest& request : point.Requests())
+        if (request.command == kalvit_test::sim_wire::Write)
+            writes.push_back(request);
+    return writes;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// Shared pieces of the window tests of the series commands and the run: a main frame whose
+// settings name a simulated point, dialog expectations, and actions taken while a run is busy.
+
+#include "tests/windowtest/windowtest.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include "app/dlgaddseries.h"
+#include "series/measure.h"
+#include "tests/sim/simulatedpoint.h"
+
+class MainFrame;
+class Series;
+class SeriesList;
+
+// The series dialog as the test fills it; the test's function gives the modal result.
+template <> class wxExpectModal<DlgAddSeries> : public wxExpectModalBase<DlgAddSeries>
+{
+public:
+    explicit wxExpectModal(std::function<int(DlgAddSeries&)> act) : act(std::move(act)) {}
+
+protected:
+    int OnInvoked(DlgAddSeries* dialog) const override { return act(*dialog); }
+
+private:
+    std::function<int(DlgAddSeries&)> act;
+};
+
+// A message box with the given text, closed with the button id answer (wxID_YES and so on).
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
+{
+public:
+    ExpectMessage(const wxString& message, int answer) : message(message), answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), message);
+        return answer;
+    }
+
+private:
+    wxString message;
+    int answer;
+};
+
+// "Error in data exchange! Reason is %s" with the text of code.
+wxString ExchangeErrorText(std::uint32_t code);
+
+// Repeats step whenever the run lets events through, until step returns true.
+class DuringRun : public wxTimer
+{
+public:
+    explicit DuringRun(std::function<bool()> step);
+    void Notify() override;
+
+private:
+    std::function<bool()> step;
+};
+
+// Presses Cancel in the open progress dialog; false when there is none.
+bool PressProgressCancel();
+
+class RunWindowTest : public testing::Test
+{
+protected:
+    RunWindowTest();
+    ~RunWindowTest() override;
+
+    void Command(int id);
+    // Appends a series to the current tab and its row, as the readers do.
+    Series& AddSeries(const wxString& name, double trueValue, int quantity, int time);
+    Series& AddSeriesWithMeasures(const wxString& name, const std::vector<Measure>& measures);
+    void SelectRow(int row);
+    SeriesList& CurrentList();
+    int MeasureRows() const;
+    wxString SeriesCell(int row, int column) const;
+
+    // The samples that the releaser took, in order: every answer of the measure variable whose
+    // counter differs from the one before.
+    std::vector<kalvit_test::SimMeasureSample> TakenSamples() const;
+    std::vector<kalvit_test::SimRequest> Writes() const;
+
+    TempWorkingDirectory workingDirectory;
+    kalvit_test::SimulatedPoint point;
+    MainFrame* frame = nullptr;
+};

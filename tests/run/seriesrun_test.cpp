@@ -1,0 +1,319 @@
+#include <fstream>
+#include <sstream>
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/appsettings.h"
+#include "app/mainframe.h"
+#include "app/mainpanel.h"
+#include "app/measurerows.h"
+#include "app/menucommandid.h"
+#include "app/panelmeasures.h"
+#include "app/panelseries.h"
+#include "app/panelstatus.h"
+#include "device/errorcode.h"
+#include "series/series.h"
+#include "series/serieslist.h"
+#include "tests/run/runwindow.h"
+
+using kalvit_test::FaultSpec;
+using kalvit_test::SimMeasureSample;
+using kalvit_test::SimRequest;
+using kalvit_test::SimValue;
+
+namespace
+{
+
+constexpr int FloatParameter = 113;
+constexpr int ByteParameter = 115;
+constexpr int AlgorithmVariable = 21;
+constexpr int UnitTextVariable = 17;
+
+std::string ReadLog()
+{
+    std::ifstream file("DebugTime.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The demo point with its two parameters (a float 2.5 and a byte 3), at algorithm 3, serving a
+// fresh sample every 20 ms whose value and pulses follow its counter.
+class SeriesRunTest : public RunWindowTest
+{
+protected:
+    SeriesRunTest()
+    {
+        point.Set(AlgorithmVariable, SimValue::Byte(3));
+        point.StartMeasure(
+            [](std::uint32_t counter)
+            {
+                return SimMeasureSample{100.0f + static_cast<float>(counter % 7),
+                                        static_cast<float>(counter % 5)};
+            },
+            std::chrono::milliseconds(20));
+    }
+
+    // A series that sets its parameters and algorithm 0 and rolls both back.
+    Series& AddSettingSeries(int quantity, int time)
+    {
+        Series& series = AddSeries("Run", 100, quantity, time);
+        DynParamsSettings settings;
+        settings.setParams = settings.rollbackParams = true;
+        settings.setAlgorithm = settings.rollbackAlgorithm = true;
+        settings.paramNumbers = {FloatParameter, ByteParameter, 117};
+        // Three texts for two parameters: the third has no parameter to go to.
+        settings.values = {"7.5", "9", "11"};
+        settings.algorithm = 0;
+        series.SetDynParamsSettings(settings);
+        return series;
+    }
+
+    void Run(int row)
+    {
+        SelectRow(row);
+        Command(MenuRunSeries);
+    }
+
+    // The measures that the point's samples make, s samples to a measure.
+    std::vector<Measure> MeasuresOfTakenSamples(int samplesPerMeasure) const
+    {
+        const std::vector<SimMeasureSample> samples = TakenSamples();
+        std::vector<Measure> measures;
+        for (size_t first = 0; first + samplesPerMeasure <= samples.size();
+             first += samplesPerMeasure)
+        {
+            float values = 0;
+            float pulses = 0;
+            for (int k = 0; k < samplesPerMeasure; ++k)
+            {
+                values += samples[first + k].value;
+                pulses += samples[first + k].pulses;
+            }
+            measures.emplace_back(values / samplesPerMeasure, "Bq",
+                                  pulses != 0 ? pulses / samplesPerMeasure : 0, pulses);
+        }
+        return measures;
+    }
+
+    void ExpectStatusPanelReset()
+    {
+        PanelStatus* status = frame->GetCurrentPanelStatus();
+        for (int bit = 1; bit <= 16; ++bit)
+            EXPECT_EQ(status->GetLabel(bit)->GetLabel(), " ") << bit;
+    }
+
+    static std::vector<std::uint8_t> WrittenValue(const SimRequest& write)
+    {
+        return std::vector<std::uint8_t>(write.data.begin() + 1, write.data.end());
+    }
+};
+
+TEST_F(SeriesRunTest, ARunSetsTheParametersSamplesAndRollsBack)
+{
+    Series& series = AddSettingSeries(2, 2);
+
+    Run(0);
+
+    // Written in order: both parameters, algorithm index 0 as 1, then the saved values back.
+    const std::vector<SimRequest> writes = Writes();
+    const std::vector<std::pair<int, std::vector<std::uint8_t>>> expected = {
+        {FloatParameter, SimValue::Float(7.5f).bytes},
+        {ByteParameter, SimValue::Byte(9).bytes},
+        {AlgorithmVariable, SimValue::Byte(1).bytes},
+        {FloatParameter, SimValue::Float(2.5f).bytes},
+        {ByteParameter, SimValue::Byte(3).bytes},
+        {AlgorithmVariable, SimValue::Byte(3).bytes}};
+    ASSERT_EQ(writes.size(), expected.size());
+    for (size_t i = 0; i < writes.size(); ++i)
+    {
+        EXPECT_EQ(writes[i].variable, expected[i].first) << i;
+        EXPECT_EQ(WrittenValue(writes[i]), expected[i].second) << i;
+    }
+    // The samples come between the settings and the rollback.
+    const std::vector<SimRequest> requests = point.Requests();
+    for (const SimRequest& request : requests)
+        if (request.variable == kalvit_test::SimulatedPoint::MeasureVariable)
+        {
+            EXPECT_GT(request.received, writes[2].received);
+            EXPECT_LT(request.received, writes[3].received);
+        }
+    EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(2.5f));
+    EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(3));
+
+    // The series holds what the point served, and the panels show it.
+    const std::vector<Measure> measures = MeasuresOfTakenSamples(2);
+    ASSERT_EQ(TakenSamples().size(), 4u);
+    const Series served(measures, "Run", 100, 1, 2, 2, wxString());
+    ASSERT_EQ(series.GetMeasureCount(), 2);
+    PanelMeasures* panel = frame->GetCurrentPanelMeasures();
+    ASSERT_EQ(MeasureRows(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(series.MeasureValueText(i), served.MeasureValueText(i));
+        EXPECT_EQ(series.MeasurePulsesText(i), served.MeasurePulsesText(i));
+        EXPECT_EQ(series.MeasureCountingRateText(i), served.MeasureCountingRateText(i));
+        EXPECT_EQ(series.MeasureUnitText(i), "Bq");
+        const auto texts = SeriesMeasureRowTexts(served, i);
+        for (int column = 0; column < MeasureColumnCount; ++column)
+            EXPECT_EQ(panel->GetList()->GetItemText(i, column), texts[column]) << i << column;
+    }
+    EXPECT_EQ(panel->GetAverage()->GetValue(), served.AverageText());
+    EXPECT_EQ(panel->GetMinimum()->GetValue(), served.MinimumText());
+    EXPECT_EQ(panel->GetMaximum()->GetValue(), served.MaximumText());
+    EXPECT_EQ(panel->GetDeviation()->GetValue(), served.DeviationText());
+    EXPECT_EQ(panel->GetDigression()->GetValue(), served.RelativeErrorText());
+    EXPECT_EQ(SeriesCell(0, 2), series.TrueValueWithUnitText());
+
+    // The tab keeps the point as it was before the run.
+    const PointInfo cached = frame->GetTab(0)->GetPointInfo();
+    ASSERT_EQ(cached.params.size(), 2u);
+    EXPECT_EQ(cached.params[0].ValueToFullString(), "2.5");
+    EXPECT_EQ(cached.algorithm, 3);
+    ExpectStatusPanelReset();
+    EXPECT_TRUE(CurrentList().modified);
+    EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(SeriesRunTest, WithoutRollbackThePointKeepsTheSeriesParameters)
+{
+    Series& series = AddSettingSeries(0, 1);
+    DynParamsSettings settings = series.GetDynParamsSettings();
+    settings.rollbackParams = false;
+    settings.rollbackAlgorithm = false;
+    series.SetDynParamsSettings(settings);
+
+    Run(0);
+
+    EXPECT_EQ(Writes().size(), 3u);
+    EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(7.5f));
+    EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(1));
+    EXPECT_EQ(frame->GetTab(0)->GetPointInfo().params.at(0).ValueToFullString(), "2.5");
+    // A quantity of 0 succeeds with no measures.
+    EXPECT_EQ(series.GetMeasureCount(), 0);
+    EXPECT_TRUE(TakenSamples().empty());
+}
+
+TEST_F(SeriesRunTest, ASeriesWithResultsAsksAndNoLeavesEverything)
+{
+    Series& series = AddSeriesWithMeasures("Done", {{4, "Bq", 1, 1}, {6, "Bq", 1, 1}});
+    PanelStatus* status = frame->GetCurrentPanelStatus();
+    status->GetLabel(1)->SetLabel("Left by the last run");
+    frame->ShowSeriesMeasures(0);
+
+    wxTEST_DIALOG(Run(0), ExpectMessage("Are you sure want run series again", wxID_NO));
+
+    EXPECT_TRUE(point.Requests().empty());
+    EXPECT_EQ(series.GetMeasureCount(), 2);
+    EXPECT_EQ(MeasureRows(), 2);
+    EXPECT_EQ(status->GetLabel(1)->GetLabel(), "Left by the last run");
+    EXPECT_TRUE(CurrentList().modified);
+}
+
+TEST_F(SeriesRunTest, ASeriesWithResultsRunsAgainAfterYes)
+{
+    Series& series = AddSeriesWithMeasures("Done", {{4, "Bq", 1, 1}, {6, "Bq", 1, 1}});
+
+    wxTEST_DIALOG(Run(0), ExpectMessage("Are you sure want run series again", wxID_YES));
+
+    ASSERT_EQ(series.GetMeasureCount(), 1);
+    EXPECT_EQ(series.MeasureValueText(0),
+              Series(MeasuresOfTakenSamples(1), "", 0, 1, 1, 1, "").MeasureValueText(0));
+}
+
+struct CancelCase
+{
+    int answer;
+    int measures;
+    bool hasResults;
+};
+
+class CancelAnswer : public SeriesRunTest, public testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(CancelAnswer, DecidesWhatTheSeriesKeeps)
+{
+    const CancelCase& c = GetParam();
+    Series& series = AddSettingSeries(3, 1);
+    // Cancel is pressed once the first measure has arrived.
+    DuringRun cancel([this] { return MeasureRows() >= 1 && PressProgressCancel(); });
+
+    wxTEST_DIALOG(Run(0), ExpectMessage("Are you want save received result", c.answer));
+
+    EXPECT_EQ(series.GetMeasureCount(), c.measures);
+    EXPECT_EQ(series.IsScaled(), c.hasResults);
+    EXPECT_EQ(MeasureRows(), c.measures);
+    // The rollback ran whatever the answer.
+    const std::vector<SimRequest> writes = Writes();
+    ASSERT_EQ(writes.size(), 6u);
+    EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(2.5f));
+    EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(3));
+    ExpectStatusPanelReset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelAnswer,
+                         testing::Values(CancelCase{wxID_YES, 1, true},
+                                         CancelCase{wxID_NO, 0, false},
+                                         CancelCase{wxID_CANCEL, 3, true}));
+
+TEST_F(SeriesRunTest, FailedUnitTextReadsEndTheRunWithoutRollback)
+{
+    Series& series = AddSettingSeries(3, 1);
+    // The unit text fails four times once the first measure has arrived.
+    DuringRun failUnitText(
+        [this]
+        {
+            if (MeasureRows() < 1)
+                return false;
+            point.FailNextRequestsOf(UnitTextVariable, 4,
+                                     FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
+            return true;
+        });
+
+    wxTEST_DIALOG(Run(0), ExpectMessage(ExchangeErrorText(5), wxID_OK));
+
+    EXPECT_EQ(ReadLog(),
+              "In catch 1 measure\nIn catch 2 measure\nIn catch 3 measure\nIn catch 4 measure\n");
+    EXPECT_EQ(series.GetMeasureCount(), 0);
+    EXPECT_FALSE(series.IsScaled());
+    // The measure received before the failure stays in view.
+    EXPECT_EQ(MeasureRows(), 1);
+    // No rollback: the point keeps the series' parameters and algorithm, the cache stays empty.
+    EXPECT_EQ(Writes().size(), 3u);
+    EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(7.5f));
+    EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(1));
+    EXPECT_TRUE(frame->GetTab(0)->GetPointInfo().params.empty());
+    ExpectStatusPanelReset();
+}
+
+TEST_F(SeriesRunTest, APortThatDoesNotOpenIsReported)
+{
+    Series& series = AddSettingSeries(1, 1);
+    AppSettings.serialPort = workingDirectory.path() + "/no-such-port";
+
+    wxTEST_DIALOG(Run(0), ExpectMessage(ExchangeErrorText(delvo_nexil::SerialPortError), wxID_OK));
+
+    EXPECT_EQ(series.GetMeasureCount(), 0);
+    EXPECT_TRUE(point.Requests().empty());
+    EXPECT_TRUE(CurrentList().modified);
+    ExpectStatusPanelReset();
+}
+
+TEST_F(SeriesRunTest, AFailedPreparationLeavesThePointAndTheSeries)
+{
+    Series& series = AddSettingSeries(1, 1);
+    point.SetFault(AlgorithmVariable, FaultSpec{kalvit_test::Fault::ErrorAnswer, 4});
+
+    wxTEST_DIALOG(Run(0), ExpectMessage(ExchangeErrorText(4), wxID_OK));
+
+    // The parameters written before the failed algorithm write stay on the point.
+    EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(7.5f));
+    EXPECT_TRUE(TakenSamples().empty());
+    EXPECT_EQ(series.GetMeasureCount(), 0);
+    EXPECT_TRUE(frame->GetTab(0)->GetPointInfo().params.empty());
+    ExpectStatusPanelReset();
+}
+
+} // namespace
