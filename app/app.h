@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/defs.h>
+#include <wx/snglinst.h>
+
+#include "app/gwxapp.h"
+
+// The application: a single instance with its settings in "kalvit.ini" in the working
+// directory.
+class App : public gwxApp
+{
+public:
+    App();
+    ~App() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    bool ExchangeSettings(bool load) override;
+    void OnUnhandledException() override;
+
+    bool ExchangeConfigValue(const wxString& group, const wxString& key, wxString& value,
+                             const wxString& defaultText);
+
+private:
+    std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
+};
+
+wxDECLARE_APP(App);

@@ -1,0 +1,49 @@
+#include "app/gwxapp.h"
+
+#include <wx/convauto.h>
+#include <wx/log.h>
+
+#include "app/languagetable.h"
+
+gwxApp::gwxApp(const wxString& fileName, const wxString& localPath, const wxString& vendor)
+    : fileName(fileName), localPath(localPath), vendor(vendor)
+{
+    if (this->localPath.empty())
+        this->localPath = "./" + fileName;
+    config = std::make_unique<wxFileConfig>(fileName, vendor, this->localPath, wxString(),
+                                            wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
+}
+
+gwxApp::~gwxApp()
+{
+    // Deleting the configuration writes the settings file; the locale goes after it.
+    config.reset();
+}
+
+bool gwxApp::InitLanguage()
+{
+    loading = true;
+    config->SetPath("/i18n");
+    language = LanguageFromName(config->Read("Language", wxString()));
+    {
+        // A language whose system locale is missing still gets its catalogs; the warning
+        // would only be a message box at every start.
+        wxLogNull noLocaleWarning;
+        locale.Init(language, wxLOCALE_LOAD_DEFAULT);
+    }
+    AddCatalog("wxstd");
+    return ExchangeSettings(true);
+}
+
+void gwxApp::SaveLanguage()
+{
+    loading = false;
+    config->SetPath("/i18n");
+    config->Write("Language", LanguageName(language));
+    ExchangeSettings(false);
+}
+
+bool gwxApp::AddCatalog(const wxString& name)
+{
+    return locale.AddCatalog(name);
+}
