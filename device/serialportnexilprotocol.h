@@ -11,6 +11,7 @@
 #include "device/address.h"
 #include "device/algorithminfo.h"
 #include "device/datatype.h"
+#include "device/lsingle.h"
 #include "device/pointinfo.h"
 #include "device/pointparam.h"
 #include "device/serialport.h"
