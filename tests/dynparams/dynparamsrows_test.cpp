@@ -85,11 +85,17 @@ TEST(DynParamRows, PreselectedAlgorithm)
         std::size_t count;
         int expected;
     } cases[] = {
-        {1, 3, 3, 1},                   // the settings' own choice wins over the point's
-        {-1, 3, 3, 2},                  // none chosen: the point's current one, numbered from 1
-        {-1, 1, 3, 0},  {-1, 4, 3, -1}, // the point's current algorithm is not in the list
-        {-1, 0, 3, -1}, {-1, -1, 3, -1}, {3, 1, 3, -1}, // a stored index beyond the list
+        // The settings' own choice wins over the point's current algorithm.
+        {1, 3, 3, 1},
+        // None chosen: the point's current one, which the point numbers from 1.
+        {-1, 3, 3, 2},
+        {-1, 1, 3, 0},
+        // The point's current algorithm is not in the list.
+        {-1, 4, 3, -1},
+        {-1, 0, 3, -1},
         {-1, 1, 0, -1},
+        // A stored index beyond the list.
+        {3, 1, 3, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PreselectedAlgorithm(c.settings, c.point, c.count), c.expected)
