@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "device/errorcode.h"
@@ -74,9 +75,9 @@ void ReleaseSeries::ReadUnitText(delvo_nexil::SerialPortNexilProtocol& protocol)
         {
             if (log)
             {
-                const wxScopedCharBuffer line =
-                    FormatNumber("In catch %d measure\n", consecutiveFailures + 1).ToUTF8();
-                std::fputs(line.data(), log.get());
+                const std::string line =
+                    FormatNumber("In catch %d measure\n", consecutiveFailures + 1).utf8_string();
+                std::fputs(line.c_str(), log.get());
                 std::fflush(log.get());
             }
             CountFailure(error.GetCode(), UnitTextFailureLine);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <limits>
+#include <string>
 
 #include <wx/intl.h>
 
@@ -22,8 +22,8 @@ const char* SkipBlanks(const char* text)
 
 std::int32_t LeadingInteger(const wxString& text)
 {
-    const wxScopedCharBuffer bytes = text.ToUTF8();
-    const char* begin = SkipBlanks(bytes.data());
+    const std::string bytes = text.utf8_string();
+    const char* begin = SkipBlanks(bytes.c_str());
     const bool negative = *begin == '-';
     if (*begin == '+' || *begin == '-')
         ++begin;
@@ -41,9 +41,9 @@ double LeadingDecimal(const wxString& text)
 {
     wxString pointed = text;
     pointed.Replace(",", ".");
-    const wxScopedCharBuffer bytes = pointed.ToUTF8();
-    const char* begin = SkipBlanks(bytes.data());
-    const char* end = begin + std::strlen(begin);
+    const std::string bytes = pointed.utf8_string();
+    const char* begin = SkipBlanks(bytes.c_str());
+    const char* end = bytes.c_str() + bytes.size();
     const bool negative = *begin == '-';
     if (*begin == '+' || *begin == '-')
         ++begin;

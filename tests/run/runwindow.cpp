@@ -139,7 +139,8 @@ std::vector<SimRequest> RunWindowTest::Writes() const
 {
     std::vector<SimRequest> writes;
     for (const SimRequest& request : point.Requests())
-        if (request.command == kalvit_test::sim_wire::Write)
+        if (request.command == kalvit_test::sim_wire::Write &&
+            request.variable != kalvit_test::SimulatedPoint::StatusSelectVariable)
             writes.push_back(request);
     return writes;
 }

@@ -86,6 +86,7 @@ protected:
     // The samples that the releaser took, in order: every answer of the measure variable whose
     // counter differs from the one before.
     std::vector<kalvit_test::SimMeasureSample> TakenSamples() const;
+    // The writes of parameters and algorithm, without those that select a status bit to read.
     std::vector<kalvit_test::SimRequest> Writes() const;
 
     TempWorkingDirectory workingDirectory;

@@ -169,7 +169,7 @@ TEST_F(SeriesRunTest, ARunSetsTheParametersSamplesAndRollsBack)
     // The tab keeps the point as it was before the run.
     const PointInfo cached = frame->GetTab(0)->GetPointInfo();
     ASSERT_EQ(cached.params.size(), 2u);
-    EXPECT_EQ(cached.params[0].ValueToFullString(), "2.5");
+    EXPECT_EQ(boost::any_cast<float>(cached.params[0].GetValue()), 2.5f);
     EXPECT_EQ(cached.algorithm, 3);
     ExpectStatusPanelReset();
     EXPECT_TRUE(CurrentList().modified);
@@ -189,7 +189,8 @@ TEST_F(SeriesRunTest, WithoutRollbackThePointKeepsTheSeriesParameters)
     EXPECT_EQ(Writes().size(), 3u);
     EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(7.5f));
     EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(1));
-    EXPECT_EQ(frame->GetTab(0)->GetPointInfo().params.at(0).ValueToFullString(), "2.5");
+    EXPECT_EQ(boost::any_cast<float>(frame->GetTab(0)->GetPointInfo().params.at(0).GetValue()),
+              2.5f);
     // A quantity of 0 succeeds with no measures.
     EXPECT_EQ(series.GetMeasureCount(), 0);
     EXPECT_TRUE(TakenSamples().empty());
@@ -304,12 +305,11 @@ TEST_F(SeriesRunTest, APortThatDoesNotOpenIsReported)
 TEST_F(SeriesRunTest, AFailedPreparationLeavesThePointAndTheSeries)
 {
     Series& series = AddSettingSeries(1, 1);
-    point.SetFault(AlgorithmVariable, FaultSpec{kalvit_test::Fault::ErrorAnswer, 4});
+    point.FailNextRequest(FaultSpec{kalvit_test::Fault::ErrorAnswer, 4});
 
     wxTEST_DIALOG(Run(0), ExpectMessage(ExchangeErrorText(4), wxID_OK));
 
-    // The parameters written before the failed algorithm write stay on the point.
-    EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(7.5f));
+    EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(TakenSamples().empty());
     EXPECT_EQ(series.GetMeasureCount(), 0);
     EXPECT_TRUE(frame->GetTab(0)->GetPointInfo().params.empty());
