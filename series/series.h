@@ -41,6 +41,8 @@ public:
     // The true value in the unit of the scaled values.
     double GetEffectiveTrueValue() const;
     int GetMeasureCount() const { return static_cast<int>(measures.size()); }
+    // True once a run gave the series results, even when they were emptied since.
+    bool IsScaled() const { return scaled; }
     DynParamsSettings GetDynParamsSettings() const { return dynParamsSettings; }
     wxString GetCalcBlock() const { return calcBlock; }
 
