@@ -1,0 +1,77 @@
+#pragma once
+
+#include "tests/windowtest/windowtest.h"
+
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+class MainFrame;
+
+// Answers a text entry with answer and code, noting the caption and the proposed text.
+class TextEntryAnswer : public wxExpectModalBase<wxTextEntryDialog, TextEntryAnswer>
+{
+public:
+    struct Seen
+    {
+        wxString caption;
+        wxString proposed;
+    };
+
+    TextEntryAnswer(const wxString& answer, int code, Seen* seen = nullptr)
+        : answer(answer), code(code), seen(seen)
+    {
+    }
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        if (seen)
+            *seen = {dialog->GetTitle(), dialog->GetValue()};
+        dialog->SetValue(answer);
+        return code;
+    }
+
+private:
+    wxString answer;
+    int code;
+    Seen* seen;
+};
+
+// Answers a message box with code (wxID_YES, wxID_NO, wxID_OK), noting its text and caption.
+class MessageAnswer : public wxExpectModalBase<wxMessageDialog, MessageAnswer>
+{
+public:
+    struct Seen
+    {
+        wxString message;
+        wxString caption;
+        long style = 0;
+    };
+
+    MessageAnswer(int code, Seen* seen) : code(code), seen(seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *seen = {dialog->GetMessage(), dialog->GetTitle(), dialog->GetMessageDialogStyle()};
+        return code;
+    }
+
+private:
+    int code;
+    Seen* seen;
+};
+
+// A main frame, shown, for one test; destroyed without its close question at the end.
+class FrameTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Sends a menu command to the frame as the menu bar or an accelerator does.
+    void Command(int id);
+    // Adds tabs through the New command until the frame has count tabs.
+    void AddTabsUpTo(int count);
+
+    MainFrame* frame = nullptr;
+};
