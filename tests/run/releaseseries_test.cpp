@@ -3,6 +3,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +133,11 @@ struct MeasureCase
     float countingRate;
 };
 
+void PrintTo(const MeasureCase& c, std::ostream* out)
+{
+    *out << c.samplesPerMeasure << " samples";
+}
+
 class ReleaseMeasureCase : public ReleaseSeriesTest, public testing::WithParamInterface<MeasureCase>
 {
 };
@@ -219,6 +225,11 @@ struct FailureCase
     std::string log;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << "variable " << c.variable;
+}
+
 class ReleaseFailureCase : public ReleaseSeriesTest, public testing::WithParamInterface<FailureCase>
 {
 };
@@ -270,6 +281,11 @@ struct CancelCase
     ReleaseDecision answer;
     bool complete;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* out)
+{
+    *out << "decision " << static_cast<int>(c.answer);
+}
 
 class ReleaseCancelCase : public ReleaseSeriesTest, public testing::WithParamInterface<CancelCase>
 {

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include <wx/stattext.h>
@@ -229,6 +230,11 @@ struct CancelCase
     int measures;
     bool hasResults;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* out)
+{
+    *out << "answer " << c.answer;
+}
 
 class CancelAnswer : public SeriesRunTest, public testing::WithParamInterface<CancelCase>
 {
