@@ -9,6 +9,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/appsettings.h"
+#include "app/contextmenupoint.h"
 #include "app/dlgoptions.h"
 #include "app/documentopener.h"
 #include "app/mainpanel.h"
@@ -247,12 +248,7 @@ void MainFrame::OnRenameTab(wxCommandEvent&)
 
 void MainFrame::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint point = event.GetPosition();
-    if (point == wxDefaultPosition)
-        point = wxPoint(GetSize().GetWidth() / 2, GetSize().GetHeight() / 2);
-    else
-        point = ScreenToClient(point);
-    ShowTabMenu(point);
+    ShowTabMenu(ContextMenuPoint(*this, event));
 }
 
 bool MainFrame::PrepareTabMenu(const wxPoint& point)

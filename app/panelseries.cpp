@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/contextmenupoint.h"
 #include "app/mainframe.h"
 #include "app/mainpanel.h"
 #include "app/menucommandid.h"
@@ -162,12 +163,7 @@ void PanelSeries::OnSeriesActivated(wxListEvent& event)
 
 void PanelSeries::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint point = event.GetPosition();
-    if (point == wxDefaultPosition)
-        point = wxPoint(GetSize().GetWidth() / 2, GetSize().GetHeight() / 2);
-    else
-        point = ScreenToClient(point);
-    ShowPopupMenu(point);
+    ShowPopupMenu(ContextMenuPoint(*this, event));
 }
 
 void PanelSeries::OnSize(wxSizeEvent& event)

@@ -8,8 +8,11 @@
 #include <wx/accel.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
 
 #include "app/appsettings.h"
+#include "app/contextmenupoint.h"
+#include "app/dlgoptions.h"
 #include "app/mainframe.h"
 #include "app/mainpanel.h"
 #include "app/menucommandid.h"
@@ -305,8 +308,16 @@ TEST_F(FrameTest, TabMenuFollowsThePointOfTheClick)
         EXPECT_FALSE(menu.IsEnabled(id)) << id;
 
     // The context-menu key opens at half the frame's size, which lies over the page.
-    const wxPoint keyboardPoint(frame->GetSize().GetWidth() / 2, frame->GetSize().GetHeight() / 2);
+    const wxContextMenuEvent key(wxEVT_CONTEXT_MENU, frame->GetId(), wxDefaultPosition);
+    const wxPoint keyboardPoint = ContextMenuPoint(*frame, key);
+    EXPECT_EQ(wxPoint(frame->GetSize().GetWidth() / 2, frame->GetSize().GetHeight() / 2),
+              keyboardPoint);
     EXPECT_FALSE(frame->PrepareTabMenu(keyboardPoint));
+
+    // A click is given in screen coordinates.
+    const wxContextMenuEvent click(wxEVT_CONTEXT_MENU, frame->GetId(),
+                                   frame->ClientToScreen(onSecondTab));
+    EXPECT_EQ(onSecondTab, ContextMenuPoint(*frame, click));
 }
 
 struct CloseCase
@@ -371,6 +382,42 @@ INSTANTIATE_TEST_SUITE_P(Frame, CloseTest,
                          testing::Values(CloseCase{false, wxID_NONE, true},
                                          CloseCase{true, wxID_YES, true},
                                          CloseCase{true, wxID_NO, false}));
+
+// Chooses a port and types an address in the options dialog, then ends it as OK or Cancel does.
+class OptionsAnswer : public wxExpectModalBase<DlgOptions, OptionsAnswer>
+{
+public:
+    OptionsAnswer(const wxString& port, const wxString& address, int code)
+        : port(port), address(address), code(code)
+    {
+    }
+
+protected:
+    int OnInvoked(DlgOptions* dialog) const override
+    {
+        XRCCTRL(*dialog, "ID_CH_SERIAL_PORT", wxChoice)->SetStringSelection(port);
+        XRCCTRL(*dialog, "ID_TC_ADDRESS", wxTextCtrl)->SetValue(address);
+        return code == wxID_OK && !dialog->TakeChoice() ? wxID_CANCEL : code;
+    }
+
+private:
+    wxString port;
+    wxString address;
+    int code;
+};
+
+TEST_F(FrameTest, ParametersStoreThePortAndAddressOnlyOnOk)
+{
+    AppSettings.serialPort = "COM1";
+    AppSettings.address = {1, 2, 3};
+    wxTEST_DIALOG(Command(MenuParameters), OptionsAnswer("COM7", "010.002.003", wxID_CANCEL));
+    EXPECT_EQ("COM1", AppSettings.serialPort);
+    EXPECT_EQ((delvo_nexil::Address{1, 2, 3}), AppSettings.address);
+
+    wxTEST_DIALOG(Command(MenuParameters), OptionsAnswer("COM7", "010.002.003", wxID_OK));
+    EXPECT_EQ("COM7", AppSettings.serialPort);
+    EXPECT_EQ((delvo_nexil::Address{10, 2, 3}), AppSettings.address);
+}
 
 TEST_F(FrameTest, AboutShowsTheResourceDialogModally)
 {

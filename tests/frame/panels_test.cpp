@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
+#include "app/contextmenupoint.h"
 #include "app/mainframe.h"
 #include "app/mainpanel.h"
 #include "app/menucommandid.h"
@@ -186,6 +187,13 @@ TEST_F(SeriesPanelTest, PopupEnablesTheCommandsForTheSelection)
     panel->PreparePopupMenu();
     for (int id : calcBlockCommands)
         EXPECT_TRUE(menu.IsEnabled(id)) << id;
+}
+
+TEST_F(SeriesPanelTest, AKeyboardPopupOpensAtThePanelsCentre)
+{
+    const wxContextMenuEvent key(wxEVT_CONTEXT_MENU, panel->GetId(), wxDefaultPosition);
+    EXPECT_EQ(wxPoint(panel->GetSize().GetWidth() / 2, panel->GetSize().GetHeight() / 2),
+              ContextMenuPoint(*panel, key));
 }
 
 TEST_F(SeriesPanelTest, APopupCommandTravelsUpToTheFrame)
