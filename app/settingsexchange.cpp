@@ -2,24 +2,12 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
-#include <limits>
 #include <string>
 
 #include <wx/filefn.h>
 
+#include "app/seriesdialogfields.h"
 #include "device/numbertext.h"
-
-std::int32_t LeadingInteger(const wxString& text)
-{
-    const std::string utf8 = text.utf8_string();
-    const long long number = std::strtoll(utf8.c_str(), nullptr, 10);
-    if (number > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (number < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(number);
-}
 
 double LeadingDouble(const wxString& text)
 {

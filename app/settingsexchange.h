@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 
 #include <wx/confbase.h>
 #include <wx/string.h>
@@ -20,10 +19,6 @@ bool ExchangeConfigValue(wxConfigBase& config, bool loading, const wxString& gro
 // Exchanges every key of the record, in the order of the settings file. The two folders
 // default to the working directory of this moment.
 void ExchangeSettings(wxConfigBase& config, bool loading, struct AppSettings& settings);
-
-// The leading decimal integer of text (blanks and a sign before it allowed), clamped to the
-// 32-bit range; 0 when the text does not start with a number.
-std::int32_t LeadingInteger(const wxString& text);
 
 // The leading decimal number of text with a decimal point, whatever the locale; 0 when the
 // text does not start with a number.
