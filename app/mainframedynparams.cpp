@@ -25,7 +25,8 @@ namespace
 // when the object goes. Raises "Serial port error" when the port does not open.
 std::unique_ptr<SerialPortNexilProtocol> OpenLink()
 {
-    auto link = std::make_unique<SerialPortNexilProtocol>(AppSettings.portName.ToAscii('_').data());
+    auto link =
+        std::make_unique<SerialPortNexilProtocol>(AppSettings.serialPort.ToAscii('_').data());
     if (!link->IsOpen())
         DELVO_NEXIL_THROW(delvo_nexil::SerialPortError);
     return link;
