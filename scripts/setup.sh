@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev wx-common libtinyxml-dev libboost-dev
   libgtest-dev libgmock-dev
-  xvfb xauth xfonts-base gettext locales
+  xvfb xauth xfonts-base gettext locales xdotool
 )
 
 missing=()

@@ -1,0 +1,6 @@
+#pragma once
+
+// Sends the X window the request that its close box sends (WM_DELETE_WINDOW): the close of an
+// operator, with no keys that would go to whichever window of the display has the focus.
+// False when the display cannot be opened.
+bool SendCloseRequest(unsigned long window);

@@ -1,0 +1,206 @@
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/gdicmn.h>
+#include <wx/wfstream.h>
+
+#include "tests/app/closerequest.h"
+#include "tests/windowtest/windowtest.h"
+
+extern char** environ;
+
+// The real program under the test's display, started in a fresh working directory and driven
+// from outside like an operator would.
+
+namespace
+{
+
+class Program
+{
+public:
+    // home holds the single-instance lock, so that no other run on this machine interferes.
+    explicit Program(const std::string& home)
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+            if (std::string(*entry).rfind("HOME=", 0) != 0)
+                environment.emplace_back(*entry);
+        environment.push_back("HOME=" + home);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(KALVIT_PROGRAM), nullptr};
+        if (posix_spawn(&pid, KALVIT_PROGRAM, nullptr, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+    }
+    ~Program()
+    {
+        if (pid > 0 && !exited)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    pid_t Pid() const { return pid; }
+
+    // The exit code, or -1000 when the program is still running after the bound.
+    int WaitForExit(std::chrono::seconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return -1000;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        exited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2000 - WTERMSIG(status);
+    }
+
+private:
+    pid_t pid = -1;
+    bool exited = false;
+};
+
+std::string Output(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        std::array<char, 256> buffer;
+        while (fgets(buffer.data(), buffer.size(), pipe))
+            output += buffer.data();
+        pclose(pipe);
+    }
+    return output;
+}
+
+// The id of the program's visible main window, waiting for it at most 20 s; empty if none.
+std::string MainWindowOf(const Program& program)
+{
+    const std::string ids =
+        Output("timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+               std::to_string(program.Pid()) + " --name '^Kalvit$' 2>/dev/null");
+    return ids.substr(0, ids.find('\n'));
+}
+
+std::string VisibleMainWindows()
+{
+    return Output("xdotool search --onlyvisible --name '^Kalvit$' 2>/dev/null");
+}
+
+void RequestClose(const std::string& window)
+{
+    ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+}
+
+std::map<wxString, wxString> ReadSettingsFile()
+{
+    wxFileInputStream stream("kalvit.ini");
+    wxFileConfig file(stream);
+    std::map<wxString, wxString> entries;
+    wxString group;
+    long groupIndex;
+    for (bool moreGroups = file.GetFirstGroup(group, groupIndex); moreGroups;
+         moreGroups = file.GetNextGroup(group, groupIndex))
+    {
+        file.SetPath("/" + group);
+        wxString key;
+        long keyIndex;
+        for (bool moreKeys = file.GetFirstEntry(key, keyIndex); moreKeys;
+             moreKeys = file.GetNextEntry(key, keyIndex))
+            entries["/" + group + "/" + key] = file.Read(key, wxString());
+        file.SetPath("/");
+    }
+    return entries;
+}
+
+TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
+{
+    ASSERT_FALSE(Output("command -v xdotool").empty()) << "xdotool is not installed";
+    TempWorkingDirectory directory;
+    const std::string home = directory.path().utf8_string();
+
+    Program first(home);
+    ASSERT_GT(first.Pid(), 0);
+    const std::string window = MainWindowOf(first);
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+
+    {
+        Program second(home);
+        const int exitCode = second.WaitForExit(std::chrono::seconds(10));
+        EXPECT_NE(exitCode, -1000) << "a second instance keeps running";
+        EXPECT_NE(exitCode, 0);
+    }
+    EXPECT_EQ(VisibleMainWindows(), window + "\n");
+    EXPECT_FALSE(wxFileExists("kalvit.ini")) << "settings written before any exit";
+
+    RequestClose(window);
+    ASSERT_EQ(first.WaitForExit(std::chrono::seconds(15)), 0);
+
+    // Without a settings file the frame opened centred at 1100 x 650, where the close found it.
+    const wxSize screen = wxGetDisplaySize();
+    const std::map<wxString, wxString> expected = {
+        {"/i18n/Language", ""},
+        {"/communication/serial_port", "COM1"},
+        {"/communication/address", "255.255.255"},
+        {"/settings/TimeOrDigression", "1"},
+        {"/settings/value", "20"},
+        {"/settings/measures", "5"},
+        {"/settings/x", wxString::Format("%d", (screen.x - 1100) / 2)},
+        {"/settings/y", wxString::Format("%d", (screen.y - 650) / 2)},
+        {"/settings/width", "1100"},
+        {"/settings/height", "650"},
+        {"/path/pathXML", directory.path()},
+        {"/path/pathTSK", directory.path()},
+    };
+    EXPECT_EQ(ReadSettingsFile(), expected);
+
+    // The next start takes the stored language, place and values and writes them back.
+    {
+        wxFileConfig file("kalvit.ini", "", "./kalvit.ini", "", wxCONFIG_USE_RELATIVE_PATH);
+        file.Write("/i18n/Language", "RUSSIAN");
+        file.Write("/communication/serial_port", "com7");
+        file.Write("/communication/address", "001.002.003");
+        file.Write("/settings/TimeOrDigression", "0");
+        file.Write("/settings/value", "20.5");
+        file.Write("/settings/x", "5");
+        file.Write("/settings/y", "6");
+        file.Write("/settings/width", "700");
+        file.Write("/settings/height", "500");
+    }
+    Program next(home);
+    const std::string nextWindow = MainWindowOf(next);
+    ASSERT_FALSE(nextWindow.empty()) << "a start after a normal exit did not open its window";
+    RequestClose(nextWindow);
+    ASSERT_EQ(next.WaitForExit(std::chrono::seconds(15)), 0);
+
+    const std::map<wxString, wxString> written = ReadSettingsFile();
+    EXPECT_EQ(written.at("/i18n/Language"), "russian");
+    EXPECT_EQ(written.at("/communication/serial_port"), "com7");
+    EXPECT_EQ(written.at("/communication/address"), "1.2.3");
+    EXPECT_EQ(written.at("/settings/TimeOrDigression"), "0");
+    EXPECT_EQ(written.at("/settings/value"), "20.5");
+    EXPECT_EQ(written.at("/settings/x"), "5");
+    EXPECT_EQ(written.at("/settings/y"), "6");
+    EXPECT_EQ(written.at("/settings/width"), "700");
+    EXPECT_EQ(written.at("/settings/height"), "500");
+}
+
+} // namespace
