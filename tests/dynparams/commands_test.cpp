@@ -143,6 +143,32 @@ TEST_F(DynParamsCommandTest, SetDynParamsWritesTheEditedValuesAndTheUntouchedOne
     EXPECT_FALSE(frame->GetCurrentSeriesList()->modified);
 }
 
+TEST_F(DynParamsCommandTest, SetDynParamsWithoutEditsWritesBackEveryKindOfParameterAsRead)
+{
+    point.Set(SimulatedPoint::ParameterCountVariable, SimValue::Byte(0));
+    const std::vector<SimValue> values = SampleParameterValues();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        point.AddParameter("Kind " + std::to_string(i), values[i]);
+    point.ClearRequests();
+    wxTEST_DIALOG(Command(MenuSetDynParams), AnswerDialog<DlgSetDynamicParamsDevice>(
+                                                 [](DlgSetDynamicParamsDevice& dialog)
+                                                 {
+                                                     dialog.TransferDataFromWindow();
+                                                     return wxID_OK;
+                                                 }));
+    const auto writes = Writes(point);
+    ASSERT_EQ(writes.size(), values.size() + 1);
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        EXPECT_EQ(writes[i].variable, static_cast<int>(113 + 2 * i));
+        EXPECT_EQ(writes[i].type, values[i].type) << i;
+        EXPECT_EQ(WrittenValue(writes[i]), values[i].bytes) << i;
+    }
+    // The point's current algorithm was preselected and goes back unchanged.
+    EXPECT_EQ(writes.back().variable, 21);
+    EXPECT_EQ(WrittenValue(writes.back()), SimValue::Byte(2).bytes);
+}
+
 TEST_F(DynParamsCommandTest, WriteByPositionKeepsTheParametersBeyondTheTexts)
 {
     const SimValue third = *point.Get(117);
