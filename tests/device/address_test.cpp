@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "device/address.h"
 
 using delvo_nexil::Address;
@@ -13,6 +15,11 @@ struct AddressCase
     bool parses;
     Address expected;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out)
+{
+    *out << "\"" << c.text << "\"";
+}
 
 class ParseAddressTexts : public testing::TestWithParam<AddressCase>
 {

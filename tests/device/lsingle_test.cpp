@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -16,6 +18,11 @@ struct PackCase
     float value;
     std::uint32_t code;
 };
+
+void PrintTo(const PackCase& c, std::ostream* out)
+{
+    *out << c.value << " packs as " << std::hex << c.code;
+}
 
 class PackLSingleCodes : public testing::TestWithParam<PackCase>
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "device/address.h"
 #include "device/exception.h"
 #include "device/lsingle.h"
@@ -27,6 +29,11 @@ struct TextCase
     const char* text;
     const char* fullText;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << "type " << c.type << " " << c.text;
+}
 
 class ParamTexts : public testing::TestWithParam<TextCase>
 {

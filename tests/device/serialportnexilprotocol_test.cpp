@@ -120,6 +120,11 @@ struct FailureCase
     const char* message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << "code " << std::hex << c.code << std::dec << " " << c.message;
+}
+
 class RequestFailures : public PointLinkTest, public testing::WithParamInterface<FailureCase>
 {
 };
