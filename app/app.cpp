@@ -59,12 +59,6 @@ bool App::ExchangeSettings(bool)
     return true;
 }
 
-bool App::ExchangeConfigValue(const wxString& group, const wxString& key, wxString& value,
-                              const wxString& defaultText)
-{
-    return ::ExchangeConfigValue(*config, loading, group, key, value, defaultText);
-}
-
 void App::OnUnhandledException()
 {
     // The program ends without a message box; the settings are still saved by OnExit.

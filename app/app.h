@@ -20,9 +20,6 @@ public:
     bool ExchangeSettings(bool load) override;
     void OnUnhandledException() override;
 
-    bool ExchangeConfigValue(const wxString& group, const wxString& key, wxString& value,
-                             const wxString& defaultText);
-
 private:
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
 };

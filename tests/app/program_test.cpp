@@ -15,9 +15,9 @@
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/gdicmn.h>
-#include <wx/wfstream.h>
 
 #include "tests/app/closerequest.h"
+#include "tests/app/settingsfile.h"
 #include "tests/windowtest/windowtest.h"
 
 extern char** environ;
@@ -108,27 +108,6 @@ std::string VisibleMainWindows()
 void RequestClose(const std::string& window)
 {
     ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-}
-
-std::map<wxString, wxString> ReadSettingsFile()
-{
-    wxFileInputStream stream("kalvit.ini");
-    wxFileConfig file(stream);
-    std::map<wxString, wxString> entries;
-    wxString group;
-    long groupIndex;
-    for (bool moreGroups = file.GetFirstGroup(group, groupIndex); moreGroups;
-         moreGroups = file.GetNextGroup(group, groupIndex))
-    {
-        file.SetPath("/" + group);
-        wxString key;
-        long keyIndex;
-        for (bool moreKeys = file.GetFirstEntry(key, keyIndex); moreKeys;
-             moreKeys = file.GetNextEntry(key, keyIndex))
-            entries["/" + group + "/" + key] = file.Read(key, wxString());
-        file.SetPath("/");
-    }
-    return entries;
 }
 
 TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)

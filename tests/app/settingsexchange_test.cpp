@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
-#include <wx/sstream.h>
 #include <wx/wfstream.h>
 
 #include "app/appsettings.h"
 #include "app/languagetable.h"
+#include "tests/app/settingsfile.h"
 #include "tests/windowtest/windowtest.h"
 
 namespace
@@ -29,28 +29,6 @@ std::unique_ptr<wxFileConfig> OpenSettingsFile()
 void WriteSettingsFile(const std::string& text)
 {
     wxFileOutputStream("kalvit.ini").WriteAll(text.data(), text.size());
-}
-
-// group/key -> value, from the file as written.
-std::map<wxString, wxString> ReadSettingsFile()
-{
-    wxFileInputStream stream("kalvit.ini");
-    wxFileConfig file(stream);
-    std::map<wxString, wxString> entries;
-    wxString group;
-    long groupIndex;
-    for (bool moreGroups = file.GetFirstGroup(group, groupIndex); moreGroups;
-         moreGroups = file.GetNextGroup(group, groupIndex))
-    {
-        file.SetPath("/" + group);
-        wxString key;
-        long keyIndex;
-        for (bool moreKeys = file.GetFirstEntry(key, keyIndex); moreKeys;
-             moreKeys = file.GetNextEntry(key, keyIndex))
-            entries["/" + group + "/" + key] = file.Read(key, wxString());
-        file.SetPath("/");
-    }
-    return entries;
 }
 
 struct AppSettings Load()
