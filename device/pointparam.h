@@ -5,7 +5,9 @@
 #include <boost/any.hpp>
 #include <wx/string.h>
 
+#include "device/address.h"
 #include "device/datatype.h"
+#include "device/lsingle.h"
 
 // One dynamic parameter of a point: the variable that holds it, its data type, its name and its
 // value held by type (std::uint8_t for types 1 and 17, delvo_nexil::LSingle for 13, float for 25,

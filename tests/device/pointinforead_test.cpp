@@ -3,6 +3,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <variant>
 
 using namespace delvo_nexil;
 using Bytes = std::vector<std::uint8_t>;
@@ -200,30 +201,39 @@ TEST_F(PointInfoRead, EveryRequestAfterIdentifyGoesToTheGivenAddress)
         EXPECT_EQ(request.destination, (kalvit_test::SimAddress{255, 255, 255}));
 }
 
-struct OptionalCase
+// One item of the description arranged to fail or to answer in some shape, and what that does to
+// the record.
+struct ItemCase
 {
     int variable;
-    FaultSpec fault;
-    std::function<void(PointInfo&)> fallback;
+    std::variant<FaultSpec, SimValue> arrangement;
+    std::function<void(PointInfo&)> effect;
 };
 
-void PrintTo(const OptionalCase& c, std::ostream* out)
+void PrintTo(const ItemCase& c, std::ostream* out)
 {
-    *out << "variable " << c.variable << " fault " << int(c.fault.fault);
+    *out << "variable " << c.variable;
+    if (const auto* fault = std::get_if<FaultSpec>(&c.arrangement))
+        *out << " fault " << int(fault->fault);
+    else
+        *out << " answer bytes " << std::get<SimValue>(c.arrangement).bytes.size();
 }
 
-class OptionalItems : public PointInfoRead, public testing::WithParamInterface<OptionalCase>
+class DescriptionItems : public PointInfoRead, public testing::WithParamInterface<ItemCase>
 {
 };
 
-TEST_P(OptionalItems, FallBackAloneAndTheReadGoesOn)
+TEST_P(DescriptionItems, ChangeTheirItemAloneAndTheReadGoesOn)
 {
-    const OptionalCase& c = GetParam();
-    point.SetFault(c.variable, c.fault);
+    const ItemCase& c = GetParam();
+    if (const auto* fault = std::get_if<FaultSpec>(&c.arrangement))
+        point.SetFault(c.variable, *fault);
+    else
+        point.Set(c.variable, std::get<SimValue>(c.arrangement));
     PointInfo info;
     link.ReadPointInfo(pointAddress, info);
     PointInfo expected = Described();
-    c.fallback(expected);
+    c.effect(expected);
     EXPECT_EQ(Summary(info), Summary(expected));
 }
 
@@ -234,50 +244,24 @@ void DefaultRaw(std::uint8_t* raw)
 
 const FaultSpec unknownVariable{Fault::ErrorAnswer, 4};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OptionalItems,
-    testing::Values(
-        OptionalCase{30, unknownVariable, [](PointInfo& i) { i.SetVersion("Unknown version"); }},
-        OptionalCase{
-            30, {Fault::NoAnswer, 0}, [](PointInfo& i) { i.SetVersion("Unknown version"); }},
-        OptionalCase{12, unknownVariable, [](PointInfo& i) { DefaultRaw(i.raw12); }},
-        OptionalCase{13, {Fault::BadDataChecksum, 0}, [](PointInfo& i) { DefaultRaw(i.raw13); }},
-        OptionalCase{31, {Fault::WrongType, 33}, [](PointInfo& i) { DefaultRaw(i.raw31); }},
-        OptionalCase{14, unknownVariable, [](PointInfo& i) { i.byte14 = 0xFF; }},
-        OptionalCase{6, {Fault::TruncatedAnswer, 0}, [](PointInfo& i) { i.word6 = 0x00FF; }},
-        OptionalCase{7, unknownVariable, [](PointInfo& i) { i.words7 = {0x00FF}; }},
-        OptionalCase{11, {Fault::BadHeaderChecksum, 0}, [](PointInfo& i) { i.text11.clear(); }},
-        OptionalCase{250, unknownVariable, [](PointInfo& i) { i.statusBits.MakeDefault(); }}));
+// Optional items that fail take their defaults.
+const ItemCase fallbacks[] = {
+    ItemCase{30, unknownVariable, [](PointInfo& i) { i.SetVersion("Unknown version"); }},
+    ItemCase{30, FaultSpec{Fault::NoAnswer, 0},
+             [](PointInfo& i) { i.SetVersion("Unknown version"); }},
+    ItemCase{12, unknownVariable, [](PointInfo& i) { DefaultRaw(i.raw12); }},
+    ItemCase{13, FaultSpec{Fault::BadDataChecksum, 0}, [](PointInfo& i) { DefaultRaw(i.raw13); }},
+    ItemCase{31, FaultSpec{Fault::WrongType, 33}, [](PointInfo& i) { DefaultRaw(i.raw31); }},
+    ItemCase{14, unknownVariable, [](PointInfo& i) { i.byte14 = 0xFF; }},
+    ItemCase{6, FaultSpec{Fault::TruncatedAnswer, 0}, [](PointInfo& i) { i.word6 = 0x00FF; }},
+    ItemCase{7, unknownVariable, [](PointInfo& i) { i.words7 = {0x00FF}; }},
+    ItemCase{11, FaultSpec{Fault::BadHeaderChecksum, 0}, [](PointInfo& i) { i.text11.clear(); }},
+    ItemCase{250, unknownVariable, [](PointInfo& i) { i.statusBits.MakeDefault(); }}};
 
-struct ShapeCase
-{
-    int variable;
-    SimValue answer;
-    std::function<void(PointInfo&)> effect;
-};
+INSTANTIATE_TEST_SUITE_P(Fallbacks, DescriptionItems, testing::ValuesIn(fallbacks));
 
-void PrintTo(const ShapeCase& c, std::ostream* out)
-{
-    *out << "variable " << c.variable << " type " << int(c.answer.type) << " bytes "
-         << c.answer.bytes.size();
-}
-
-class AnswerShapes : public PointInfoRead, public testing::WithParamInterface<ShapeCase>
-{
-};
-
-TEST_P(AnswerShapes, ItemsTakeWhatTheirAnswersHold)
-{
-    const ShapeCase& c = GetParam();
-    point.Set(c.variable, c.answer);
-    PointInfo info;
-    link.ReadPointInfo(pointAddress, info);
-    PointInfo expected = Described();
-    c.effect(expected);
-    EXPECT_EQ(Summary(info), Summary(expected));
-}
-
-const ShapeCase shapeCases[] = {
+// Items take what their answers hold, and never more than their room.
+const ItemCase answerShapes[] = {
     {6, SimValue::Bytes(1, {0x12}), [](PointInfo& i) { i.word6 = 0x0012; }},
     {6, SimValue::Bytes(1, {}), [](PointInfo& i) { i.word6 = 0x00FF; }},
     {6, SimValue::Bytes(1, {1, 2, 3, 4, 5}), [](PointInfo& i) { i.word6 = 0x0201; }},
@@ -296,7 +280,7 @@ const ShapeCase shapeCases[] = {
     {28, SimValue::Bytes(1, {}), [](PointInfo& i) { i.byte28 = 0xFF; }},
     {30, SimValue::Bytes(29, {'v', 0, '3', 0}), [](PointInfo& i) { i.SetVersion("v3"); }}};
 
-INSTANTIATE_TEST_SUITE_P(Table, AnswerShapes, testing::ValuesIn(shapeCases));
+INSTANTIATE_TEST_SUITE_P(AnswerShapes, DescriptionItems, testing::ValuesIn(answerShapes));
 
 struct MandatoryCase
 {
@@ -495,7 +479,7 @@ TEST_F(StatusBitTable, AFailedSeverityGivesThatBitItsDefault)
 TEST_F(StatusBitTable, AFailedReadLeavesTheGivenTable)
 {
     SetBits(4, 0);
-    point.SetStatusBitFault(3, StatusBitStep::Text, {Fault::BadDataChecksum, 0});
+    point.SetStatusBitFault(3, StatusBitStep::Text, FaultSpec{Fault::BadDataChecksum, 0});
     StatusBits bits({{1, StatusBitInfo("kept", 2)}});
     EXPECT_EQ(CodeOf([&] { link.ReadStatusBits(pointAddress, bits); }), 7u);
     EXPECT_EQ(bits.GetBitCount(), 1);
