@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev wx-common libtinyxml-dev libboost-dev
   libgtest-dev libgmock-dev
-  xvfb xauth xfonts-base gettext locales xdotool
+  xvfb xauth xfonts-base gettext locales xdotool libx11-dev
 )
 
 missing=()
@@ -20,4 +20,11 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -o DPkg::Lock::Timeout=600
   $sudo apt-get install -y -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
+
+# The settings tests read numbers under a language whose own locale writes decimal commas.
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi
