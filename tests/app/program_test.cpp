@@ -100,9 +100,11 @@ std::string MainWindowOf(const Program& program)
     return ids.substr(0, ids.find('\n'));
 }
 
-std::string VisibleMainWindows()
+// Other tests show frames of the same title on this display: only the program's own count.
+std::string VisibleMainWindowsOf(const Program& program)
 {
-    return Output("xdotool search --onlyvisible --name '^Kalvit$' 2>/dev/null");
+    return Output("xdotool search --all --onlyvisible --pid " + std::to_string(program.Pid()) +
+                  " --name '^Kalvit$' 2>/dev/null");
 }
 
 void RequestClose(const std::string& window)
@@ -127,7 +129,7 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
         EXPECT_NE(exitCode, -1000) << "a second instance keeps running";
         EXPECT_NE(exitCode, 0);
     }
-    EXPECT_EQ(VisibleMainWindows(), window + "\n");
+    EXPECT_EQ(VisibleMainWindowsOf(first), window + "\n");
     EXPECT_FALSE(wxFileExists("kalvit.ini")) << "settings written before any exit";
 
     RequestClose(window);
