@@ -11,6 +11,7 @@
 #include "app/dlgsetdynamicparamsdevice.h"
 #include "app/dynparamsrows.h"
 #include "app/panelseries.h"
+#include "app/pointlink.h"
 #include "device/exception.h"
 #include "device/serialportnexilprotocol.h"
 #include "series/series.h"
@@ -21,21 +22,14 @@ using delvo_nexil::SerialPortNexilProtocol;
 namespace
 {
 
-// The link of one device command on the configured port (its name as 7-bit text); it is closed
+// The link of one device command on the configured port; it is closed
 // when the object goes. Raises "Serial port error" when the port does not open.
 std::unique_ptr<SerialPortNexilProtocol> OpenLink()
 {
-    auto link =
-        std::make_unique<SerialPortNexilProtocol>(AppSettings.serialPort.ToAscii('_').data());
+    auto link = std::make_unique<SerialPortNexilProtocol>(ConfiguredPortName().c_str());
     if (!link->IsOpen())
         DELVO_NEXIL_THROW(delvo_nexil::SerialPortError);
     return link;
-}
-
-void ShowExchangeError(const delvo_nexil::Exception& error)
-{
-    wxMessageBox(wxString::Format(_("Error in data exchange! Reason is %s"), error.GetMessage()),
-                 _("Error"), wxOK | wxICON_ERROR);
 }
 
 // While the point is read or written: a notice over the frame naming the step, and every other
@@ -80,7 +74,7 @@ void MainFrame::OnDynParamsSeries(wxCommandEvent&)
     }
     catch (const delvo_nexil::Exception& error)
     {
-        ShowExchangeError(error);
+        ShowDataExchangeError(error);
     }
 }
 
@@ -98,7 +92,7 @@ void MainFrame::OnSetDynParams(wxCommandEvent&)
     }
     catch (const delvo_nexil::Exception& error)
     {
-        ShowExchangeError(error);
+        ShowDataExchangeError(error);
     }
 }
 
@@ -130,7 +124,7 @@ bool MainFrame::GetPointInfo(PointInfo& info)
     }
     catch (const delvo_nexil::Exception& error)
     {
-        ShowExchangeError(error);
+        ShowDataExchangeError(error);
         return false;
     }
 }

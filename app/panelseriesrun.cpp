@@ -13,6 +13,7 @@
 #include "app/mainframe.h"
 #include "app/panelmeasures.h"
 #include "app/panelstatus.h"
+#include "app/pointlink.h"
 #include "app/wxreleaseprogress.h"
 #include "device/exception.h"
 #include "device/numbertext.h"
@@ -24,12 +25,6 @@ namespace
 {
 
 constexpr int PauseAfterMeasureMs = 1000;
-
-void ShowExchangeError(const delvo_nexil::Exception& error)
-{
-    wxMessageBox(wxString::Format(_("Error in data exchange! Reason is %s"), error.GetMessage()),
-                 _("Error"), wxOK | wxICON_ERROR);
-}
 
 int ClampedProduct(std::int32_t first, std::int32_t second)
 {
@@ -69,14 +64,14 @@ void PanelSeries::RunSeries(Series& series)
     catch (const delvo_nexil::Exception& error)
     {
         // The measures received so far stay in the measures panel, but never reach the series.
-        ShowExchangeError(error);
+        ShowDataExchangeError(error);
         panelStatus->Reset();
     }
 }
 
 bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series)
 {
-    delvo_nexil::SerialPortNexilProtocol protocol(AppSettings.serialPort.utf8_str());
+    delvo_nexil::SerialPortNexilProtocol protocol(ConfiguredPortName().c_str());
     PointInfo saved;
     int savedAlgorithm = -1;
     const DynParamsSettings settings = series.GetDynParamsSettings();
@@ -105,7 +100,7 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     }
     catch (const delvo_nexil::Exception& error)
     {
-        ShowExchangeError(error);
+        ShowDataExchangeError(error);
         return false;
     }
 
