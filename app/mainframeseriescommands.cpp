@@ -23,15 +23,24 @@ int TakeSelectedRow(PanelSeries& panel)
     return row;
 }
 
-// The series of the first selected row (which becomes the remembered row), or null after
-// "Need select item" was shown.
-Series* TakeSelectedSeries(PanelSeries& panel, const SeriesList& seriesList, int& row)
+struct SelectedSeries
 {
-    row = TakeSelectedRow(panel);
-    Series* series = row >= 0 ? seriesList.GetSeries(row) : nullptr;
-    if (!series)
+    Series* series = nullptr;
+    int row = -1;
+};
+
+// The series of the current tab's first selected row, which becomes the remembered row; no series
+// without a tab, or after "Need select item" was shown.
+SelectedSeries TakeSelectedSeries(PanelSeries* panel, const SeriesList* seriesList)
+{
+    SelectedSeries selected;
+    if (!panel || !seriesList)
+        return selected;
+    selected.row = TakeSelectedRow(*panel);
+    selected.series = selected.row >= 0 ? seriesList->GetSeries(selected.row) : nullptr;
+    if (!selected.series)
         wxMessageBox(_("Need select item"), _("Error"), wxOK | wxICON_ERROR);
-    return series;
+    return selected;
 }
 
 bool Accepted(int result)
@@ -89,10 +98,7 @@ void MainFrame::OnNewSeries(wxCommandEvent&)
 
 void MainFrame::OnEditSeries(wxCommandEvent&)
 {
-    if (!HasCurrentTab())
-        return;
-    int row = -1;
-    Series* series = TakeSelectedSeries(*currentPanelSeries, *currentSeriesList, row);
+    const auto [series, row] = TakeSelectedSeries(currentPanelSeries, currentSeriesList);
     if (!series)
         return;
 
@@ -116,13 +122,9 @@ void MainFrame::OnEditSeries(wxCommandEvent&)
 
 void MainFrame::OnRunSeries(wxCommandEvent&)
 {
-    if (!HasCurrentTab())
-        return;
-    int row = -1;
-    Series* series = TakeSelectedSeries(*currentPanelSeries, *currentSeriesList, row);
-    if (!series)
-        return;
-    RunSeriesAndCalcBlock(series, row);
+    const auto [series, row] = TakeSelectedSeries(currentPanelSeries, currentSeriesList);
+    if (series)
+        RunSeriesAndCalcBlock(series, row);
 }
 
 void MainFrame::RunSeriesAndCalcBlock(Series* series, int)
@@ -136,10 +138,8 @@ void MainFrame::RunSeriesAndCalcBlock(Series* series, int)
 
 void MainFrame::OnDeleteSeries(wxCommandEvent&)
 {
-    if (!HasCurrentTab())
-        return;
-    int row = -1;
-    if (!TakeSelectedSeries(*currentPanelSeries, *currentSeriesList, row))
+    const auto [series, row] = TakeSelectedSeries(currentPanelSeries, currentSeriesList);
+    if (!series)
         return;
     if (wxMessageBox(_("Are you sure want delete series?"), _("Confirmation"),
                      wxYES_NO | wxYES_DEFAULT | wxICON_INFORMATION) == wxNO)
@@ -150,10 +150,7 @@ void MainFrame::OnDeleteSeries(wxCommandEvent&)
 
 void MainFrame::OnDeleteCalcBlock(wxCommandEvent&)
 {
-    if (!HasCurrentTab())
-        return;
-    int row = -1;
-    Series* series = TakeSelectedSeries(*currentPanelSeries, *currentSeriesList, row);
+    Series* series = TakeSelectedSeries(currentPanelSeries, currentSeriesList).series;
     if (!series)
         return;
     currentSeriesList->modified = true;

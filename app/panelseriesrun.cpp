@@ -10,7 +10,9 @@
 #include <wx/utils.h>
 
 #include "app/appsettings.h"
+#include "app/dynparamsrows.h"
 #include "app/mainframe.h"
+#include "app/mainpanel.h"
 #include "app/panelmeasures.h"
 #include "app/panelstatus.h"
 #include "app/pointlink.h"
@@ -88,9 +90,7 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
         PointInfo work = saved;
         if (settings.setParams)
         {
-            // By position: the i-th value text belongs to the point's i-th parameter.
-            for (size_t i = 0; i < settings.values.size() && i < work.params.size(); ++i)
-                work.params[i].SetValueFromString(settings.values[i]);
+            ApplyDynParamValues(settings, work);
             protocol.WriteParams(AppSettings.address, work);
         }
         if (settings.setAlgorithm && settings.algorithm != -1)
@@ -111,7 +111,7 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
 
     const wxString title = _("Wait, while measures are being released...");
     wxProgressDialog dialog(title, FormatNumber(title, 1, quantity),
-                            std::max(ClampedProduct(samplesPerMeasure, quantity), 1), GetParent(),
+                            std::max(ClampedProduct(samplesPerMeasure, quantity), 1), tab,
                             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
                                 wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
     WxReleaseProgress progress(dialog);

@@ -140,11 +140,15 @@ bool ReleaseSeriesOnTime::ReleaseMeasure(delvo_nexil::SerialPortNexilProtocol& p
             if (delvo_nexil::GetTickCountMs() - lastChangeMs > stallLimitMs)
                 throw delvo_nexil::Exception(ReleaseSource, __LINE__, delvo_nexil::NoAnswer);
             progress.YieldToProgress();
-            if (progress.WasCancelled() && AskCancelQuestion(progress))
-                return false;
+            if (progress.WasCancelled())
+            {
+                if (AskCancelQuestion(progress))
+                    return false;
+                // The time the question stood open is the operator's, not a silent point's.
+                lastChangeMs = delvo_nexil::GetTickCountMs();
+            }
             continue;
         }
-        lastChangeMs = delvo_nexil::GetTickCountMs();
 
         valueSamples.push_back(valueSample);
         pulseSamples.push_back(pulseSample);
@@ -152,6 +156,8 @@ bool ReleaseSeriesOnTime::ReleaseMeasure(delvo_nexil::SerialPortNexilProtocol& p
                              wxString()) &&
             AskCancelQuestion(progress))
             return false;
+        // Taken after the Cancel question, whose time is the operator's as well.
+        lastChangeMs = delvo_nexil::GetTickCountMs();
         if (valueSamples.size() >= static_cast<size_t>(samples))
         {
             CompleteMeasure(protocol, valueSamples, pulseSamples);

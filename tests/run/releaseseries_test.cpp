@@ -4,7 +4,6 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,8 @@
 
 #include "device/exception.h"
 #include "device/serialportnexilprotocol.h"
+#include "device/ticks.h"
+#include "tests/run/casefixture.h"
 #include "tests/sim/simulatedpoint.h"
 #include "tests/windowtest/windowtest.h"
 
@@ -53,6 +54,8 @@ public:
     ReleaseDecision AskCancelQuestion() override
     {
         EXPECT_FALSE(answers.empty()) << "the Cancel question was not expected";
+        if (onQuestion)
+            onQuestion();
         if (answers.empty())
             return ReleaseDecision::Discard;
         const ReleaseDecision answer = answers.front();
@@ -67,6 +70,7 @@ public:
     int yields = 0;
     std::function<void(int)> onUpdate;
     std::function<void(int)> onYield;
+    std::function<void()> onQuestion;
 };
 
 class PointStatus : public ReleaseStatus
@@ -81,14 +85,6 @@ public:
 
     std::vector<std::uint16_t> words;
 };
-
-std::string ReadLog()
-{
-    std::ifstream file("DebugTime.txt", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The point serves one sample per counter value and steps its counter only when the test does,
 // here after every sample that the releaser took, so the samples taken are those of counters 1,
@@ -138,9 +134,7 @@ void PrintTo(const MeasureCase& c, std::ostream* out)
     *out << c.samplesPerMeasure << " samples";
 }
 
-class ReleaseMeasureCase : public ReleaseSeriesTest, public testing::WithParamInterface<MeasureCase>
-{
-};
+using ReleaseMeasureCase = CaseTest<ReleaseSeriesTest, MeasureCase>;
 
 TEST_P(ReleaseMeasureCase, AveragesValuesAndSumsPulsesOfTheNewSamples)
 {
@@ -165,7 +159,7 @@ TEST_P(ReleaseMeasureCase, AveragesValuesAndSumsPulsesOfTheNewSamples)
     EXPECT_FALSE(status.words.empty());
     EXPECT_EQ(status.words.back(), 0x0005);
     EXPECT_FALSE(releaser.GetDecision().has_value());
-    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(ReadRetryLog(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,7 +209,7 @@ TEST_F(ReleaseSeriesTest, ThreeFailedPollsAreRetriedAndTheCountStartsOver)
 
     EXPECT_FLOAT_EQ(releaser.GetValue(), 2);
     EXPECT_EQ(RequestsOf(SimulatedPoint::MeasureVariable), 3 + 1 + 3 + 1);
-    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(ReadRetryLog(), "");
 }
 
 struct FailureCase
@@ -230,9 +224,7 @@ void PrintTo(const FailureCase& c, std::ostream* out)
     *out << "variable " << c.variable;
 }
 
-class ReleaseFailureCase : public ReleaseSeriesTest, public testing::WithParamInterface<FailureCase>
-{
-};
+using ReleaseFailureCase = CaseTest<ReleaseSeriesTest, FailureCase>;
 
 TEST_P(ReleaseFailureCase, TheFourthFailureInARowEndsTheRun)
 {
@@ -254,7 +246,7 @@ TEST_P(ReleaseFailureCase, TheFourthFailureInARowEndsTheRun)
         EXPECT_EQ(error.GetLine(), c.line);
     }
     EXPECT_EQ(RequestsOf(c.variable), 4);
-    EXPECT_EQ(ReadLog(), c.log);
+    EXPECT_EQ(ReadRetryLog(), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,7 +265,7 @@ TEST_F(ReleaseSeriesTest, CreatingAReleaserEmptiesTheLog)
         old << "In catch 1 measure\n";
     }
     ReleaseSeriesOnTime releaser(PointAddress);
-    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(ReadRetryLog(), "");
 }
 
 struct CancelCase
@@ -287,9 +279,7 @@ void PrintTo(const CancelCase& c, std::ostream* out)
     *out << "decision " << static_cast<int>(c.answer);
 }
 
-class ReleaseCancelCase : public ReleaseSeriesTest, public testing::WithParamInterface<CancelCase>
-{
-};
+using ReleaseCancelCase = CaseTest<ReleaseSeriesTest, CancelCase>;
 
 TEST_P(ReleaseCancelCase, TheAnswerToTheCancelQuestionDecides)
 {
@@ -342,6 +332,30 @@ TEST_F(ReleaseSeriesTest, CancelReachesTheOperatorWhileTheCounterStandsStill)
     EXPECT_EQ(releaser.GetDecision(), ReleaseDecision::Keep);
     EXPECT_EQ(progress.resumes, 1);
     EXPECT_EQ(progress.updates, std::vector<int>{1});
+}
+
+TEST_F(ReleaseSeriesTest, TheTimeTheCancelQuestionStandsOpenIsNotTakenForASilentPoint)
+{
+    // Counter 0 is no sample: the point is silent until the test serves samples.
+    point.Set(SimulatedPoint::MeasureVariable,
+              SimValue::Bytes(kalvit_test::sim_wire::TypeByte, std::vector<std::uint8_t>(12, 0)));
+    progress.onUpdate = nullptr;
+    progress.onYield = [this](int yields)
+    {
+        progress.cancelled = yields == 1;
+        // The point answers again only after the operator has resumed.
+        if (yields == 2)
+            Serve({{4, 2}});
+    };
+    // The operator thinks longer than a silent point of one sample per measure is waited for.
+    progress.onQuestion = []
+    { delvo_nexil::SleepMs(1000 + ReleaseSeriesOnTime::StallMarginMs + 300); };
+    progress.answers = {ReleaseDecision::Resume};
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(1);
+
+    EXPECT_TRUE(releaser.ReleaseMeasure(protocol, progress, 0, status));
+    EXPECT_FLOAT_EQ(releaser.GetValue(), 4);
 }
 
 TEST_F(ReleaseSeriesTest, APointWhoseCounterNeverMovesEndsTheRunWithNoAnswer)

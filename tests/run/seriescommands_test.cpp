@@ -8,6 +8,7 @@
 #include "app/panelseries.h"
 #include "series/series.h"
 #include "series/serieslist.h"
+#include "tests/run/casefixture.h"
 #include "tests/run/runwindow.h"
 
 namespace
@@ -177,9 +178,7 @@ TEST_F(SeriesCommandsTest, EditWithRunRunsTheEditedSeries)
     EXPECT_TRUE(CurrentList().modified);
 }
 
-class DeleteAnswer : public SeriesCommandsTest, public testing::WithParamInterface<int>
-{
-};
+using DeleteAnswer = CaseTest<SeriesCommandsTest, int>;
 
 TEST_P(DeleteAnswer, OnlyNoKeepsTheSeries)
 {

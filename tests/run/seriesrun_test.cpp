@@ -1,6 +1,4 @@
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -16,6 +14,7 @@
 #include "device/errorcode.h"
 #include "series/series.h"
 #include "series/serieslist.h"
+#include "tests/run/casefixture.h"
 #include "tests/run/runwindow.h"
 
 using kalvit_test::FaultSpec;
@@ -30,14 +29,6 @@ constexpr int FloatParameter = 113;
 constexpr int ByteParameter = 115;
 constexpr int AlgorithmVariable = 21;
 constexpr int UnitTextVariable = 17;
-
-std::string ReadLog()
-{
-    std::ifstream file("DebugTime.txt", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The demo point with its two parameters (a float 2.5 and a byte 3), at algorithm 3, serving a
 // fresh sample every 20 ms whose value and pulses follow its counter.
@@ -174,7 +165,7 @@ TEST_F(SeriesRunTest, ARunSetsTheParametersSamplesAndRollsBack)
     EXPECT_EQ(cached.algorithm, 3);
     ExpectStatusPanelReset();
     EXPECT_TRUE(CurrentList().modified);
-    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(ReadRetryLog(), "");
 }
 
 TEST_F(SeriesRunTest, WithoutRollbackThePointKeepsTheSeriesParameters)
@@ -236,9 +227,7 @@ void PrintTo(const CancelCase& c, std::ostream* out)
     *out << "answer " << c.answer;
 }
 
-class CancelAnswer : public SeriesRunTest, public testing::WithParamInterface<CancelCase>
-{
-};
+using CancelAnswer = CaseTest<SeriesRunTest, CancelCase>;
 
 TEST_P(CancelAnswer, DecidesWhatTheSeriesKeeps)
 {
@@ -281,7 +270,7 @@ TEST_F(SeriesRunTest, FailedUnitTextReadsEndTheRunWithoutRollback)
 
     wxTEST_DIALOG(Run(0), ExpectMessage(ExchangeErrorText(5), wxID_OK));
 
-    EXPECT_EQ(ReadLog(),
+    EXPECT_EQ(ReadRetryLog(),
               "In catch 1 measure\nIn catch 2 measure\nIn catch 3 measure\nIn catch 4 measure\n");
     EXPECT_EQ(series.GetMeasureCount(), 0);
     EXPECT_FALSE(series.IsScaled());
