@@ -59,15 +59,13 @@ bool DlgSetDynamicParams::TransferDataFromWindow()
     settings.rollbackParams = rollbackParamsBox->IsChecked();
     settings.setAlgorithm = setAlgorithmBox->IsChecked();
     settings.rollbackAlgorithm = rollbackAlgorithmBox->IsChecked();
-    StoreDynParamValues(pointInfo, rows, DynParamCellTexts(*paramList), settings);
-    settings.algorithm = algorithmChoice->GetSelection();
+    StoreDynParamList(*paramList, *algorithmChoice, pointInfo, rows, settings);
     return true;
 }
 
 void DlgSetDynamicParams::OnOK(wxCommandEvent&)
 {
-    TransferDataFromWindow();
-    EndModal(wxID_OK);
+    AcceptAndClose();
 }
 
 void DlgSetDynamicParams::OnParamActivated(wxListEvent&)

@@ -26,15 +26,13 @@ void DlgSetDynamicParamsDevice::FillControls()
 
 bool DlgSetDynamicParamsDevice::TransferDataFromWindow()
 {
-    StoreDynParamValues(pointInfo, rows, DynParamCellTexts(*paramList), settings);
-    settings.algorithm = algorithmChoice->GetSelection();
+    StoreDynParamList(*paramList, *algorithmChoice, pointInfo, rows, settings);
     return true;
 }
 
 void DlgSetDynamicParamsDevice::OnOK(wxCommandEvent&)
 {
-    TransferDataFromWindow();
-    EndModal(wxID_OK);
+    AcceptAndClose();
 }
 
 void DlgSetDynamicParamsDevice::OnParamActivated(wxListEvent&)

@@ -14,6 +14,15 @@ enum Column
     NameColumn,
     PointValueColumn
 };
+
+std::vector<wxString> ValueColumnTexts(const wxListCtrl& list)
+{
+    std::vector<wxString> texts;
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        texts.push_back(list.GetItemText(row, ValueColumn));
+    return texts;
+}
+
 } // namespace
 
 void FillDynParamList(wxListCtrl& list, const wxString& valueColumnTitle,
@@ -31,12 +40,11 @@ void FillDynParamList(wxListCtrl& list, const wxString& valueColumnTitle,
     }
 }
 
-std::vector<wxString> DynParamCellTexts(const wxListCtrl& list)
+void StoreDynParamList(const wxListCtrl& list, const wxChoice& choice, const PointInfo& point,
+                       const std::vector<DynParamRow>& rows, DynParamsSettings& settings)
 {
-    std::vector<wxString> texts;
-    for (long row = 0; row < list.GetItemCount(); ++row)
-        texts.push_back(list.GetItemText(row, ValueColumn));
-    return texts;
+    StoreDynParamValues(point, rows, ValueColumnTexts(list), settings);
+    settings.algorithm = choice.GetSelection();
 }
 
 void EditFocusedDynParam(wxListCtrl& list)

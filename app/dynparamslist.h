@@ -17,8 +17,10 @@ struct AlgorithmInfo;
 void FillDynParamList(wxListCtrl& list, const wxString& valueColumnTitle,
                       const std::vector<DynParamRow>& rows);
 
-// Column 0 of every row, in row order.
-std::vector<wxString> DynParamCellTexts(const wxListCtrl& list);
+// What OK stores from the list and the choice: one value text and one variable number per
+// parameter of the point, and the chosen algorithm (-1 when no item is selected).
+void StoreDynParamList(const wxListCtrl& list, const wxChoice& choice, const PointInfo& point,
+                       const std::vector<DynParamRow>& rows, DynParamsSettings& settings);
 
 // Opens the label editor on column 0 of the row that holds the keyboard focus, if any.
 void EditFocusedDynParam(wxListCtrl& list);

@@ -143,30 +143,37 @@ TEST_F(DynParamsCommandTest, SetDynParamsWritesTheEditedValuesAndTheUntouchedOne
     EXPECT_FALSE(frame->GetCurrentSeriesList()->modified);
 }
 
-TEST_F(DynParamsCommandTest, SetDynParamsWithoutEditsWritesBackEveryKindOfParameterAsRead)
+TEST_F(DynParamsCommandTest, UntouchedAndEmptiedCellsWriteBackEveryKindOfParameterAsRead)
 {
     point.Set(SimulatedPoint::ParameterCountVariable, SimValue::Byte(0));
     const std::vector<SimValue> values = SampleParameterValues();
     for (std::size_t i = 0; i < values.size(); ++i)
         point.AddParameter("Kind " + std::to_string(i), values[i]);
-    point.ClearRequests();
-    wxTEST_DIALOG(Command(MenuSetDynParams), AnswerDialog<DlgSetDynamicParamsDevice>(
-                                                 [](DlgSetDynamicParamsDevice& dialog)
-                                                 {
-                                                     dialog.TransferDataFromWindow();
-                                                     return wxID_OK;
-                                                 }));
-    const auto writes = Writes(point);
-    ASSERT_EQ(writes.size(), values.size() + 1);
-    for (std::size_t i = 0; i < values.size(); ++i)
+    for (const bool emptied : {false, true})
     {
-        EXPECT_EQ(writes[i].variable, static_cast<int>(113 + 2 * i));
-        EXPECT_EQ(writes[i].type, values[i].type) << i;
-        EXPECT_EQ(WrittenValue(writes[i]), values[i].bytes) << i;
+        point.ClearRequests();
+        wxTEST_DIALOG(Command(MenuSetDynParams),
+                      AnswerDialog<DlgSetDynamicParamsDevice>(
+                          [emptied](DlgSetDynamicParamsDevice& dialog)
+                          {
+                              if (emptied)
+                                  for (long row = 0; row < List(dialog).GetItemCount(); ++row)
+                                      List(dialog).SetItemText(row, wxString());
+                              dialog.TransferDataFromWindow();
+                              return wxID_OK;
+                          }));
+        const auto writes = Writes(point);
+        ASSERT_EQ(writes.size(), values.size() + 1) << emptied;
+        for (std::size_t i = 0; i < values.size(); ++i)
+        {
+            EXPECT_EQ(writes[i].variable, static_cast<int>(113 + 2 * i));
+            EXPECT_EQ(writes[i].type, values[i].type) << i << " " << emptied;
+            EXPECT_EQ(WrittenValue(writes[i]), values[i].bytes) << i << " " << emptied;
+        }
+        // The point's current algorithm was preselected and goes back unchanged.
+        EXPECT_EQ(writes.back().variable, 21);
+        EXPECT_EQ(WrittenValue(writes.back()), SimValue::Byte(2).bytes);
     }
-    // The point's current algorithm was preselected and goes back unchanged.
-    EXPECT_EQ(writes.back().variable, 21);
-    EXPECT_EQ(WrittenValue(writes.back()), SimValue::Byte(2).bytes);
 }
 
 TEST_F(DynParamsCommandTest, WriteByPositionKeepsTheParametersBeyondTheTexts)
@@ -219,6 +226,34 @@ TEST_F(DynParamsCommandTest, GetPointInfoReadsThePointOnEveryCallUntilTheTabHold
     }
 }
 
+TEST_F(DynParamsCommandTest, EachTabCachesTheDescriptionWrittenFromIt)
+{
+    PointInfo info;
+    std::vector<AlgorithmInfo> algorithms;
+    ReadPoint(point, info, algorithms);
+    DynParamsSettings settings;
+    settings.values = {"0.75"};
+    frame->WriteDynParamsOpen(settings, info);
+
+    frame->AddTab(1, "2");
+    ASSERT_EQ(frame->GetCurrentTab(), 1);
+    point.ClearRequests();
+    PointInfo onNewTab;
+    ASSERT_TRUE(frame->GetPointInfo(onNewTab));
+    EXPECT_FALSE(point.Requests().empty()) << "the new tab holds no description yet";
+    ASSERT_EQ(onNewTab.params.size(), 3u);
+    EXPECT_EQ(boost::any_cast<float>(onNewTab.params[0].GetValue()), 0.75f);
+
+    frame->GetNotebook()->SetSelection(0);
+    ASSERT_EQ(frame->GetCurrentTab(), 0);
+    point.ClearRequests();
+    PointInfo onWrittenTab;
+    ASSERT_TRUE(frame->GetPointInfo(onWrittenTab));
+    EXPECT_TRUE(point.Requests().empty());
+    EXPECT_EQ(boost::any_cast<float>(onWrittenTab.params[0].GetValue()), 0.75f);
+    ExpectNoExchangeLeft();
+}
+
 TEST_F(DynParamsCommandTest, DynParamsSeriesStoresTheDialogsSettingsInTheSelectedSeries)
 {
     Series& series = AddSeries();
@@ -233,7 +268,8 @@ TEST_F(DynParamsCommandTest, DynParamsSeriesStoresTheDialogsSettingsInTheSelecte
                       {
                           EXPECT_EQ(List(dialog).GetItemText(0), "1.25");
                           XRCCTRL(dialog, "ID_CB_DONE_SET_PARAMS", wxCheckBox)->SetValue(true);
-                          dialog.TransferDataFromWindow();
+                          wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                          dialog.ProcessWindowEvent(ok);
                           return wxID_OK;
                       }));
     ExpectNoExchangeLeft();

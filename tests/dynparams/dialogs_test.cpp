@@ -311,7 +311,9 @@ TEST_F(DynParamsDialogTest, ShownModallyOkAndCancelEndTheDialog)
                       [](DlgSetDynamicParamsDevice& shown)
                       {
                           EXPECT_EQ(shown.GetTitle(), "Edit dynamic params and algorithm");
-                          shown.TransferDataFromWindow();
+                          // The OK button itself builds the settings.
+                          wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                          shown.ProcessWindowEvent(ok);
                           return wxID_OK;
                       }));
     EXPECT_EQ(result, wxID_OK);
