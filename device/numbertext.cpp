@@ -1,5 +1,7 @@
 #include "device/numbertext.h"
 
+#include <locale.h>
+
 #include <wx/wxcrt.h>
 
 wxString WithThreeDigitExponents(const wxString& text)
@@ -23,4 +25,16 @@ wxString WithThreeDigitExponents(const wxString& text)
             result.append(3 - digits, '0');
     }
     return result;
+}
+
+wxString InCNumericLocale(const std::function<wxString()>& format)
+{
+    // Switched for this thread only, so that the rest of the program keeps its own locale.
+    static const locale_t cNumeric = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    if (cNumeric == static_cast<locale_t>(0))
+        return format();
+    const locale_t previous = uselocale(cNumeric);
+    const wxString text = format();
+    uselocale(previous);
+    return text;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "device/numbertext.h"
 
 TEST(FormatNumber, WritesExponentsWithASignAndAtLeastThreeDigits)
@@ -23,4 +26,19 @@ TEST(FormatNumber, LeavesTextsWithoutExponentsAlone)
     EXPECT_EQ(WithThreeDigitExponents("nan"), "nan");
     EXPECT_EQ(WithThreeDigitExponents("1e+"), "1e+");
     EXPECT_EQ(WithThreeDigitExponents(""), "");
+}
+
+TEST(FormatNumber, WritesTheCDecimalPointWhateverTheNumericLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
+        GTEST_SKIP() << "the locale ru_RU.UTF-8 is not generated on this machine";
+    const wxString decimals = FormatNumber("%.2f", 1.5);
+    const wxString exponent = FormatNumber("%.3e", 5000.0);
+    const wxString local = wxString::Format("%.1f", 2.5);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(decimals, "1.50");
+    EXPECT_EQ(exponent, "5.000e+003");
+    // The caller's locale is back once the number is written.
+    EXPECT_EQ(local, "2,5");
 }
