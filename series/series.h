@@ -41,7 +41,8 @@ public:
     // The true value in the unit of the scaled values.
     double GetEffectiveTrueValue() const;
     int GetMeasureCount() const { return static_cast<int>(measures.size()); }
-    // True once a run gave the series results, even when they were emptied since.
+    // True once the series was given measures, by a run or from a file, even when they were
+    // emptied since.
     bool IsScaled() const { return scaled; }
     DynParamsSettings GetDynParamsSettings() const { return dynParamsSettings; }
     wxString GetCalcBlock() const { return calcBlock; }
@@ -57,7 +58,7 @@ public:
     wxString UnitText(int index) const;
 
     // An index outside the measures reads the first one; a series without measures gives the
-    // empty text.
+    // empty text, or its own unit text from MeasureUnitText.
     wxString MeasureValueText(int index) const;
     wxString MeasureRawValueText(int index) const;
     wxString MeasureRawValueExpText(int index) const;

@@ -87,7 +87,8 @@ TEST(Series, SumsAndDeviationAreRoundedToFloatAtEveryStep)
     series.SetMeasures(Measures({9999999, 9999999, 3}));
     // A double sum would give 20000001 / 3 = 6666667.
     EXPECT_EQ(series.AverageText(), "6666666");
-    // The float deviation 5773500.5 times 100 in float; in double it would read 577350038.2.
+    // The float deviation 5773500.5 times 100 in float; computed throughout in double it would
+    // read 577350038.2.
     EXPECT_EQ(series.DeviationText(), "577350080.0");
 }
 
