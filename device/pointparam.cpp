@@ -44,6 +44,21 @@ double DecimalValue(std::uint32_t type, const boost::any& value)
     return HeldValue<float>(value);
 }
 
+wxString FullDecimalText(std::uint32_t type, const boost::any& value)
+{
+    return FormatNumber("%.32f", DecimalValue(type, value));
+}
+
+// The full text of a decimal value names it only in part: a float below about 1e-24 has lost its
+// digits, and an LSingle may be held in another form than the one it packs to. The dialogs give
+// that text back for a value that nobody changed, and the value must then stay as it was.
+bool IsFullTextOfHeldDecimal(std::uint32_t type, const boost::any& value, const wxString& text)
+{
+    const bool held = (type == TypeLSingle && boost::any_cast<LSingle>(&value) != nullptr) ||
+                      (type == TypeFloat && boost::any_cast<float>(&value) != nullptr);
+    return held && text == FullDecimalText(type, value);
+}
+
 // The text of a value that has one form at every precision; raises code 2 for a type without a
 // text form.
 wxString ExactText(std::uint32_t type, const boost::any& value)
@@ -74,6 +89,8 @@ PointParam::PointParam(Variable number, std::uint32_t type, const wxString& name
 
 void PointParam::SetValueFromString(const wxString& text)
 {
+    if (IsFullTextOfHeldDecimal(type, value, text))
+        return;
     switch (type)
     {
     case TypeByte:
@@ -117,6 +134,6 @@ wxString PointParam::ValueToString(int precision) const
 wxString PointParam::ValueToFullString() const
 {
     if (IsDecimal(type))
-        return FormatNumber("%.32f", DecimalValue(type, value));
+        return FullDecimalText(type, value);
     return ExactText(type, value);
 }

@@ -29,7 +29,8 @@ public:
     void SetValue(const boost::any& newValue) { value = newValue; }
 
     // Sets the value from its text form by type; a text that does not convert gives a defined
-    // value, and a type without a text form keeps its value.
+    // value, and a type without a text form keeps its value. The value's own ValueToFullString
+    // leaves it exactly as it is.
     void SetValueFromString(const wxString& text);
     // The value as text for display and export; raises code 2 for a type without a text form.
     wxString ValueToString(int precision) const;

@@ -192,6 +192,32 @@ TEST_F(PointInfoRead, ParametersWrittenBackUnchangedSendTheirBytesAsRead)
     }
 }
 
+TEST_F(PointInfoRead, ParametersGivenTheirOwnFullTextsGoBackAsRead)
+{
+    // Values whose full text does not pack or read back to the same bytes.
+    const SimValue values[] = {SimValue::Float(1.2345678e-30f), SimValue::Float(-1e-40f),
+                               SimValue::LSingle(0xABCD0064), SimValue::LSingle(0x00007C05)};
+    for (int i = 0; i < 4; ++i)
+        point.Set(113 + 2 * i, values[i]);
+    PointInfo info;
+    link.ReadPointInfo(pointAddress, info);
+    ASSERT_EQ(info.params.size(), 4u);
+    // As the parameter dialogs do with a value that nobody touched.
+    for (PointParam& param : info.params)
+        param.SetValueFromString(param.ValueToFullString());
+    point.ClearRequests();
+    link.WriteParams(pointAddress, info);
+    const auto requests = point.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        Bytes data{static_cast<std::uint8_t>(113 + 2 * i)};
+        data.insert(data.end(), values[i].bytes.begin(), values[i].bytes.end());
+        EXPECT_EQ(requests[i].type, values[i].type) << i;
+        EXPECT_EQ(requests[i].data, data) << i;
+    }
+}
+
 TEST_F(PointInfoRead, EveryRequestAfterIdentifyGoesToTheGivenAddress)
 {
     PointInfo info;

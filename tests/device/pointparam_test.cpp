@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <ostream>
 
 #include "device/address.h"
@@ -131,6 +133,52 @@ TEST(PointParam, LSingleTextsArePackedKeepingTheUpperHalf)
     param.SetValueFromString("nothing");
     EXPECT_EQ(Held<LSingle>(param).word, 0xABCD0000u);
     EXPECT_EQ(param.ValueToString(3), "0");
+}
+
+struct OwnTextCase
+{
+    std::uint32_t type;
+    boost::any value;
+    // Another text and the value it gives, to show that only the own full text is special.
+    const char* otherText;
+    boost::any otherValue;
+};
+
+std::uint32_t Bits(const boost::any& value)
+{
+    if (const auto* packed = boost::any_cast<LSingle>(&value))
+        return packed->word;
+    const float number = boost::any_cast<float>(value);
+    std::uint32_t bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    return bits;
+}
+
+TEST(PointParam, ItsOwnFullTextLeavesADecimalValueAsItIs)
+{
+    const OwnTextCase cases[] = {
+        // Below about 1e-24 the 32 decimals of the full text are all zeros.
+        {TypeFloat, 1.2345678e-30f, "1e-30", 1e-30f},
+        {TypeFloat, -2.5e-38f, "0", 0.0f},
+        {TypeFloat, std::numeric_limits<float>::denorm_min(), "0.5", 0.5f},
+        {TypeFloat, std::numeric_limits<float>::quiet_NaN(), "2", 2.0f},
+        {TypeFloat, 3e38f, "1", 1.0f},
+        {TypeFloat, 0.1f, "0.25", 0.25f},
+        // LSingles held in another form than the one their number packs to.
+        {TypeLSingle, LSingle{0xABCD0064}, "1", LSingle{0xABCDFFE8}},
+        {TypeLSingle, LSingle{0x0005}, "0.05", LSingle{0xF9F4}},
+        {TypeLSingle, LSingle{0x12FFFF}, "10.23", LSingle{0x1203FF}},
+        {TypeLSingle, LSingle{0x7C05}, "150", LSingle{0x0896}},
+        {TypeLSingle, LSingle{0xABCD0896}, "0", LSingle{0xABCD0000}},
+    };
+    for (const OwnTextCase& c : cases)
+    {
+        PointParam param = Param(c.type, c.value);
+        param.SetValueFromString(param.ValueToFullString());
+        EXPECT_EQ(Bits(param.GetValue()), Bits(c.value)) << param.ValueToFullString();
+        param.SetValueFromString(c.otherText);
+        EXPECT_EQ(Bits(param.GetValue()), Bits(c.otherValue)) << c.otherText;
+    }
 }
 
 TEST(PointParam, AddressTextsThatDoNotParseKeepTheAddress)
