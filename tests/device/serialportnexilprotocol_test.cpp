@@ -2,6 +2,9 @@
 
 #include <array>
 #include <string>
+#include <thread>
+
+#include "tests/sim/pseudoterminal.h"
 
 using namespace delvo_nexil;
 using Bytes = std::vector<std::uint8_t>;
@@ -203,6 +206,38 @@ TEST(PointLinkClosed, RequestsOnAPortThatDidNotOpenGetNoAnswer)
     EXPECT_EQ(CodeOf([&] { link.Identify(broadcast); }), 0xF00u);
     EXPECT_EQ(CodeOf([&] { link.WriteAlgorithm(broadcast, 1); }), 0xF00u);
     EXPECT_EQ(link.GetLastError(), 0xF00u);
+}
+
+TEST(PointLinkRawLine, AnAnswerThatStopsAfterItsHeaderIsNoAnswer)
+{
+    // The test answers on the line itself, so that the answer can stop at any byte.
+    const std::vector<std::uint8_t> answer =
+        kalvit_test::EncodeSimFrame({{1, 1, 1}, {1, 2, 3}, 7, 5, {40, 0x34, 0x12}});
+    const std::pair<std::size_t, std::uint32_t> cases[] = {
+        {kalvit_test::sim_wire::HeaderSize, NoAnswer},
+        {kalvit_test::sim_wire::HeaderSize + 1, NotAllDataReceived},
+        {answer.size(), NoError},
+    };
+    for (const auto& [sent, code] : cases)
+    {
+        kalvit_test::PseudoTerminal line;
+        SerialPortNexilProtocol link(line.SlavePath().c_str());
+        ASSERT_TRUE(link.IsOpen());
+        std::thread point(
+            [&, sent = sent]
+            {
+                line.Receive(19, 2000);
+                line.Send(answer.data(), sent);
+            });
+        std::uint8_t value[2] = {};
+        EXPECT_EQ(CodeOf(
+                      [&] {
+                          link.ReadVariable(Address{1, 2, 3}, 5, 40, value, 2);
+                      }),
+                  code)
+            << sent;
+        point.join();
+    }
 }
 
 struct CopyCase
