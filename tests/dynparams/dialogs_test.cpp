@@ -8,6 +8,8 @@
 
 #include "app/dlgsetdynamicparams.h"
 #include "app/dlgsetdynamicparamsdevice.h"
+#include "device/datatype.h"
+#include "device/exception.h"
 #include "device/pointparam.h"
 
 using kalvit_test::SimulatedPoint;
@@ -169,6 +171,28 @@ TEST_F(DynParamsDialogTest, PointWithoutParametersGivesAnEmptyListAndNoValues)
     EXPECT_EQ(List(device).GetItemCount(), 0);
     device.TransferDataFromWindow();
     EXPECT_TRUE(device.GetSettings().values.empty());
+}
+
+TEST_F(DynParamsDialogTest, ParameterWithoutTextFormLeavesNeitherDialogBuilt)
+{
+    Read({SimValue::Float(1.0f)});
+    info.params.emplace_back(115, delvo_nexil::TypeText, "Label", boost::any(wxString("x")));
+    const std::size_t windowsBefore = wxTopLevelWindows.size();
+    auto expectUnsupported = [](const std::function<void()>& build)
+    {
+        try
+        {
+            build();
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const delvo_nexil::Exception& error)
+        {
+            EXPECT_EQ(error.GetCode(), delvo_nexil::UnsupportedDataFormat);
+        }
+    };
+    expectUnsupported([&] { DlgSetDynamicParams(nullptr, info, DynParamsSettings(), algorithms); });
+    expectUnsupported([&] { DlgSetDynamicParamsDevice(nullptr, info, algorithms); });
+    EXPECT_EQ(wxTopLevelWindows.size(), windowsBefore);
 }
 
 TEST_F(DynParamsDialogTest, AlgorithmPreselection)
