@@ -146,7 +146,11 @@ TEST_F(DynParamsCommandTest, SetDynParamsWritesTheEditedValuesAndTheUntouchedOne
 TEST_F(DynParamsCommandTest, UntouchedAndEmptiedCellsWriteBackEveryKindOfParameterAsRead)
 {
     point.Set(SimulatedPoint::ParameterCountVariable, SimValue::Byte(0));
-    const std::vector<SimValue> values = SampleParameterValues();
+    std::vector<SimValue> values = SampleParameterValues();
+    // A float whose full text keeps only a few digits, and 120 packed as 12 x 10^1 with bits in
+    // the upper half of its word, where the point's own packing would give 120 x 10^0.
+    values.push_back(SimValue::Float(1.2345e-30f));
+    values.push_back(SimValue::LSingle(0xABCD0C0C));
     for (std::size_t i = 0; i < values.size(); ++i)
         point.AddParameter("Kind " + std::to_string(i), values[i]);
     for (const bool emptied : {false, true})
