@@ -11,6 +11,7 @@
 #include <wx/fs_mem.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -200,6 +201,10 @@ TEST(Resource, AttributesThatTheWindowsRelyOn)
         EXPECT_FALSE(status.Control(label.c_str())->IsEnabled()) << label;
         EXPECT_TRUE(status.Control(label.c_str())->GetLabel().empty()) << label;
         EXPECT_TRUE(status.Control(box.c_str())->HasFlag(wxBORDER_SUNKEN)) << box;
+        // GTK draws no border around a static text: the colour alone shows the box at rest.
+        EXPECT_EQ(status.Control(box.c_str())->GetBackgroundColour(),
+                  wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE))
+            << box;
     }
 
     LoadedObject series(object("ID_PANEL_SERIES"));

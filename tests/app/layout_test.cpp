@@ -1,0 +1,48 @@
+#include "app/mainframe.h"
+#include "app/mainpanel.h"
+#include "app/panelmeasures.h"
+#include "app/panelseries.h"
+#include "app/panelstatus.h"
+#include "tests/windowtest/windowtest.h"
+
+#include <wx/xrc/xmlres.h>
+
+namespace
+{
+
+// A window manager's title bar takes this much more of the frame's height than Xvfb's bare
+// windows do.
+constexpr int DecorationAllowance = 40;
+
+TEST(Layout, EveryControlOfATabIsWhollyVisibleAtTheFramesStartSize)
+{
+    auto* frame = new MainFrame();
+    frame->Show();
+    MainPanel* tab = frame->GetTab(0);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(YieldUntil([tab] { return tab->GetPanelMeasures()->GetSize().y > 0; }));
+    YieldFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(frame->GetSize(), wxSize(1100, 650));
+
+    const wxRect tabArea(tab->GetClientSize());
+    for (const char* name : {"ID_LIST_SERIES", "ID_LIST_MEASURES", "ID_TEXT_AVERAGE",
+                             "ID_TEXT_DIGRESSION", "ID_TEXT_MINIMIZE", "ID_TEXT_MAXIMIZE",
+                             "ID_TEXT_AVERAGE2", "ID_BMP_BIT_6", "ID_TEXT_BIT_6"})
+    {
+        SCOPED_TRACE(name);
+        wxWindow* control = tab->FindWindow(XRCID(name));
+        ASSERT_NE(control, nullptr);
+        const wxRect place(tab->ScreenToClient(control->GetScreenPosition()), control->GetSize());
+        EXPECT_TRUE(tabArea.Contains(place)) << "at " << place.y << " height " << place.height
+                                             << " in a tab of height " << tabArea.height;
+        EXPECT_GE(place.height, control->GetEffectiveMinSize().y);
+    }
+
+    const int neededHeight = tab->GetPanelSeries()->GetEffectiveMinSize().y +
+                             tab->GetPanelStatus()->GetEffectiveMinSize().y +
+                             tab->GetPanelMeasures()->GetEffectiveMinSize().y;
+    EXPECT_LE(neededHeight, tabArea.height - DecorationAllowance);
+    DestroyAndWait(frame);
+}
+
+} // namespace
