@@ -8,7 +8,7 @@
 
 std::string ConfiguredPortName()
 {
-    return AppSettings.serialPort.utf8_string();
+    return AppSettings.serialPort.ToAscii('_').data();
 }
 
 void ShowDataExchangeError(const delvo_nexil::Exception& error)

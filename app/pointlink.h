@@ -9,7 +9,8 @@ class Exception;
 
 // The window code's side of every device operation.
 
-// The configured serial port's name as the device layer opens it.
+// The configured serial port's name as the device layer opens it: 7-bit text, every other
+// character becoming "_".
 std::string ConfiguredPortName();
 
 // "Error in data exchange! Reason is %s" with the failure's message, captioned "Error".
