@@ -1,6 +1,7 @@
 #include "tests/frame/frametestsupport.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <wx/accel.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/appsettings.h"
@@ -16,7 +18,10 @@
 #include "app/mainframe.h"
 #include "app/mainpanel.h"
 #include "app/menucommandid.h"
+#include "app/panelmeasures.h"
 #include "app/panelseries.h"
+#include "app/panelstatus.h"
+#include "series/series.h"
 #include "series/serieslist.h"
 
 namespace
@@ -173,10 +178,32 @@ TEST_F(FrameTest, NewTabProposesTheNextNumberAndAddsOnlyANamedTab)
 TEST_F(FrameTest, SelectingAPageSwitchesTheCurrentTab)
 {
     AddTabsUpTo(2);
+    Series shown("S", 1.0, 1, 1, 1, "");
+    shown.SetMeasures({Measure(1.0f, "V", 1.0f, 1.0f)});
+    frame->GetCurrentPanelMeasures()->ShowSeries(shown);
+    PanelMeasures* former = frame->GetCurrentPanelMeasures();
+
     frame->GetNotebook()->SetSelection(0);
     EXPECT_EQ(0, frame->GetCurrentTab());
     EXPECT_EQ(&frame->GetTab(0)->GetSeriesList(), frame->GetCurrentSeriesList());
     EXPECT_EQ(frame->GetTab(0)->GetPanelMeasures(), frame->GetCurrentPanelMeasures());
+    EXPECT_EQ(1, former->GetList()->GetItemCount());
+}
+
+TEST_F(FrameTest, ATabStacksItsPanelsAtFullWidthSharingTheHeightFourTwoFour)
+{
+    // High enough that every panel gets more than its minimum height.
+    frame->SetSize(1100, 1000);
+    MainPanel* tab = frame->GetTab(0);
+    wxWindow* panels[] = {tab->GetPanelSeries(), tab->GetPanelStatus(), tab->GetPanelMeasures()};
+    const auto height = [&](int k) { return panels[k]->GetSize().GetHeight(); };
+    ASSERT_TRUE(YieldUntil([&] { return height(0) > 300; }));
+    for (wxWindow* panel : panels)
+        EXPECT_EQ(tab->GetClientSize().GetWidth(), panel->GetSize().GetWidth());
+    EXPECT_LT(panels[0]->GetPosition().y, panels[1]->GetPosition().y);
+    EXPECT_LT(panels[1]->GetPosition().y, panels[2]->GetPosition().y);
+    EXPECT_NEAR(height(0), 2 * height(1), 2);
+    EXPECT_NEAR(height(2), 2 * height(1), 2);
 }
 
 TEST_F(FrameTest, RenameTabKeepsTheNameOnCancelAndMarksTheTabModified)
@@ -196,9 +223,17 @@ TEST_F(FrameTest, DeleteTabOnTheSecondOfThreeMakesTheFormerThirdCurrent)
     AddTabsUpTo(3);
     MainPanel* first = frame->GetTab(0);
     MainPanel* third = frame->GetTab(2);
+    first->GetSeriesList().Add(std::make_unique<Series>("Kept", 1.0, 1, 1, 1, ""));
     frame->GetNotebook()->SetSelection(1);
     frame->GetCurrentSeriesList()->modified = true;
+    frame->GetCurrentSeriesList()->Add(std::make_unique<Series>("Gone", 1.0, 1, 1, 1, ""));
+    const wxWeakRef<PanelSeries> deletedPanel = frame->GetCurrentPanelSeries();
+    const wxWeakRef<PanelMeasures> deletedMeasures = frame->GetCurrentPanelMeasures();
     Command(MenuDeleteTab); // no question, although the tab is modified
+    EXPECT_FALSE(deletedPanel);
+    EXPECT_FALSE(deletedMeasures);
+    ASSERT_EQ(1u, first->GetSeriesList().series.size());
+    EXPECT_EQ("Kept", first->GetSeriesList().series[0]->GetName());
     ASSERT_EQ(2, frame->GetTabCount());
     EXPECT_EQ(2u, frame->GetNotebook()->GetPageCount());
     EXPECT_EQ(first, frame->GetTab(0));
