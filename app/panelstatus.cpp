@@ -17,14 +17,21 @@ PanelStatus::PanelStatus(wxWindow* tab)
         ids[bit - 1] = {FormatNumber("ID_BMP_BIT_%d", bit), FormatNumber("ID_TEXT_BIT_%d", bit)};
 }
 
+wxStaticText* PanelStatus::Indicator(int bit, wxString StatusBitIds::*name) const
+{
+    if (bit < 1 || bit > StatusBits::MaxBitCount)
+        return nullptr;
+    return wxDynamicCast(FindWindow(XRCID(ids[bit - 1].*name)), wxStaticText);
+}
+
 wxStaticText* PanelStatus::GetBox(int bit) const
 {
-    return wxDynamicCast(FindWindow(XRCID(ids[bit - 1].box)), wxStaticText);
+    return Indicator(bit, &StatusBitIds::box);
 }
 
 wxStaticText* PanelStatus::GetLabel(int bit) const
 {
-    return wxDynamicCast(FindWindow(XRCID(ids[bit - 1].label)), wxStaticText);
+    return Indicator(bit, &StatusBitIds::label);
 }
 
 void PanelStatus::SetBitNames(const StatusBits& bitNames)

@@ -36,11 +36,13 @@ public:
     // Blank labels and uncoloured boxes; the labels keep their enabled state.
     void Reset();
 
-    // Box and label of bit number 1 to 16.
+    // Box and label of bit number 1 to 16; null for any other number.
     wxStaticText* GetBox(int bit) const;
     wxStaticText* GetLabel(int bit) const;
 
 private:
+    wxStaticText* Indicator(int bit, wxString StatusBitIds::*name) const;
+
     StatusBits bits;
     std::array<StatusBitIds, StatusBits::MaxBitCount> ids;
 };

@@ -269,6 +269,12 @@ TEST_F(FrameTest, WithoutTabsTheCommandsTouchNoTabAndNewAddsTabOne)
     EXPECT_TRUE(frame->GetTabPointInfo().params.empty());
     EXPECT_FALSE(frame->IsModified("archive"));
     EXPECT_FALSE(frame->IsModified("tabs"));
+    // The tab menu, anywhere on the empty notebook, offers only Create tab.
+    ASSERT_TRUE(frame->PrepareTabMenu(
+        wxPoint(frame->GetClientSize().GetWidth() / 2, frame->GetClientSize().GetHeight() / 2)));
+    EXPECT_TRUE(frame->GetTabMenu().IsEnabled(MenuCreateTab));
+    for (int id : {MenuDeleteTab, MenuRenameTab, MenuOpen, MenuSave})
+        EXPECT_FALSE(frame->GetTabMenu().IsEnabled(id)) << id;
     Command(MenuRenameTab);    // asks nothing
     Command(MenuDeleteTab);    // nothing to delete
     Command(MenuDeleteSeries); // nothing to delete from

@@ -250,6 +250,11 @@ TEST_F(StatusPanelTest, NamesLabelsUpToTheBitCount)
         ASSERT_TRUE(status->GetLabel(bit)) << bit;
         EXPECT_FALSE(status->GetLabel(bit)->IsEnabled()) << bit;
     }
+    for (int outside : {0, 17})
+    {
+        EXPECT_FALSE(status->GetBox(outside)) << outside;
+        EXPECT_FALSE(status->GetLabel(outside)) << outside;
+    }
     StatusBits bits;
     bits.MakeDefault();
     status->SetBitNames(bits);
