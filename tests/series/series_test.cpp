@@ -204,7 +204,11 @@ TEST(Series, RelativeErrorOfTheMeasuresFollowsTheSignOfTheTrueValue)
     negative.SetMeasures(Measures({2, 4, 4, 4, 5, 5, 7, 9}));
     EXPECT_EQ(negative.RelativeErrorText(), "-225.0");
 
-    // A true value of 0 keeps the relative error from before.
+    // A true value of 0 keeps the relative error from before: 0 for a new series.
+    Series fresh = NewSeries(0.0);
+    fresh.SetMeasures(Measures({2, 4}));
+    EXPECT_EQ(fresh.RelativeErrorText(), "0.0");
+
     Series zero = NewSeries(4.0);
     zero.SetMeasures(Measures({5}));
     zero.SetTrueValue(0);
