@@ -18,7 +18,8 @@ double LeadingDouble(const wxString& text)
     const char* end = begin + utf8.size();
     while (begin != end && std::isspace(static_cast<unsigned char>(*begin)))
         ++begin;
-    if (begin != end && *begin == '+')
+    // A '+' is skipped only before a digit or a point, as the C library's reading does.
+    if (begin + 1 < end && *begin == '+' && begin[1] != '-')
         ++begin;
     double number = 0;
     if (std::from_chars(begin, end, number).ec != std::errc())

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <wx/confbase.h>
 #include <wx/string.h>
 

@@ -91,20 +91,29 @@ std::string Output(const std::string& command)
     return output;
 }
 
+// The ids of the program's visible main windows, one a line, asked again while there is none
+// until the bound passes. Other tests show frames of the same title on this display: only the
+// program's own count. xdotool gives up with an X error when a window of another test vanishes
+// while it searches, which is why it is asked in a loop rather than with --sync.
+std::string VisibleMainWindowsOf(const Program& program, std::chrono::seconds bound)
+{
+    const std::string command = "xdotool search --all --onlyvisible --pid " +
+                                std::to_string(program.Pid()) + " --name '^Kalvit$' 2>/dev/null";
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    std::string windows = Output(command);
+    while (windows.empty() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        windows = Output(command);
+    }
+    return windows;
+}
+
 // The id of the program's visible main window, waiting for it at most 20 s; empty if none.
 std::string MainWindowOf(const Program& program)
 {
-    const std::string ids =
-        Output("timeout 20 xdotool search --sync --all --onlyvisible --pid " +
-               std::to_string(program.Pid()) + " --name '^Kalvit$' 2>/dev/null");
+    const std::string ids = VisibleMainWindowsOf(program, std::chrono::seconds(20));
     return ids.substr(0, ids.find('\n'));
-}
-
-// Other tests show frames of the same title on this display: only the program's own count.
-std::string VisibleMainWindowsOf(const Program& program)
-{
-    return Output("xdotool search --all --onlyvisible --pid " + std::to_string(program.Pid()) +
-                  " --name '^Kalvit$' 2>/dev/null");
 }
 
 void RequestClose(const std::string& window)
@@ -129,7 +138,7 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
         EXPECT_NE(exitCode, -1000) << "a second instance keeps running";
         EXPECT_NE(exitCode, 0);
     }
-    EXPECT_EQ(VisibleMainWindowsOf(first), window + "\n");
+    EXPECT_EQ(VisibleMainWindowsOf(first, std::chrono::seconds(2)), window + "\n");
     EXPECT_FALSE(wxFileExists("kalvit.ini")) << "settings written before any exit";
 
     RequestClose(window);

@@ -164,7 +164,8 @@ TEST(SettingsExchange, ValueTakesTheTypeThatTheFlagSays)
     for (const Case& c :
          {Case{"1", "20", "long", 20}, Case{"0", "20", "double", 20}, Case{"1", "20.5", "long", 20},
           Case{"0", "20.5", "double", 20.5}, Case{"0", "-1.5e-3x", "double", -0.0015},
-          Case{"0", "x", "double", 0}, Case{"1", "", "long", 0}})
+          Case{"0", "x", "double", 0}, Case{"0", "+-5", "double", 0},
+          Case{"0", " +2.5", "double", 2.5}, Case{"1", "", "long", 0}})
     {
         SCOPED_TRACE(std::string(c.flag) + " " + c.text);
         TempWorkingDirectory directory;
