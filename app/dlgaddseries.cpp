@@ -1,6 +1,7 @@
 #include "app/dlgaddseries.h"
 
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -36,6 +37,15 @@ void DlgAddSeries::Load(wxWindow* parent)
     nameField = XRCCTRL(*this, "ID_ADD_TC_NAME", wxTextCtrl);
     trueValueField = XRCCTRL(*this, "ID_ADD_TC_TRUE_VALUE", wxTextCtrl);
     FillControls();
+    // The label names the series' unit only now: a long unit widens the dialog instead of being cut.
+    if (wxSizer* sizer = GetSizer())
+    {
+        wxSize size = GetClientSize();
+        size.IncTo(sizer->GetMinSize());
+        SetClientSize(size);
+        Layout();
+        Centre();
+    }
 }
 
 void DlgAddSeries::FillControls()

@@ -64,6 +64,15 @@ TEST(DlgAddSeries, TheEditFormShowsTheSeriesWithItsUnit)
     DestroyAndWait(dialog);
 }
 
+TEST(DlgAddSeries, ALongUnitWidensTheDialogInsteadOfBeingCut)
+{
+    auto* dialog =
+        new DlgAddSeries(nullptr, "Am-241", 1.5, "microsievert per hour and square metre", 4, 2);
+    const wxStaticText* label = dialog->GetTrueValueLabel();
+    EXPECT_LE(label->GetPosition().x + label->GetBestSize().x, dialog->GetClientSize().x);
+    DestroyAndWait(dialog);
+}
+
 TEST(DlgAddSeries, EmptyQuantityOrTimeKeepsTheDialogOpenWithAnError)
 {
     auto* dialog = new DlgAddSeries(nullptr, 1, 0, 1, 1);
