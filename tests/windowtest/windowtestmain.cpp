@@ -6,6 +6,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <clocale>
@@ -61,8 +62,19 @@ int main(int argc, char** argv)
     setenv("GDK_BACKEND", "x11", 0);
     setenv("GSETTINGS_BACKEND", "memory", 0);
 
-    wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv))
+    // An X server busy with the other tests of a parallel run may refuse a connection for a
+    // moment, so the toolkit gets a few tries before the run counts as having no display.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt)
+    {
+        if (attempt > 0)
+            wxMilliSleep(500);
+        // A failed try must not leave its complaint to a message box, which nothing would answer.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxApp::SetInstance(new TestApp);
+        started = wxEntryStart(argc, argv);
+    }
+    if (!started)
     {
         fprintf(stderr, "window tests need a display (run them under xvfb-run)\n");
         return 1;
