@@ -5,9 +5,9 @@
 #include <wx/msgout.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/appsettings.h"
-#include "app/mainframe.h"
-#include "app/settingsexchange.h"
+#include "app/frame/mainframe.h"
+#include "app/settings/appsettings.h"
+#include "app/settings/settingsexchange.h"
 #include "resources/resource.h"
 
 App::App() : gwxApp("kalvit.ini", wxString(), wxString()) {}

@@ -3,7 +3,7 @@
 #include <wx/convauto.h>
 #include <wx/log.h>
 
-#include "app/languagetable.h"
+#include "app/settings/languagetable.h"
 
 gwxApp::gwxApp(const wxString& fileName, const wxString& localPath, const wxString& vendor)
     : fileName(fileName), localPath(localPath), vendor(vendor)

@@ -1,10 +1,10 @@
-#include "app/dlgoptions.h"
+#include "app/dialogs/dlgoptions.h"
 
 #include <wx/xrc/xmlres.h>
 
-#include "app/appsettings.h"
-#include "app/mainframe.h"
-#include "app/menucommandid.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/menucommandid.h"
+#include "app/settings/appsettings.h"
 #include "tests/windowtest/windowtest.h"
 
 namespace

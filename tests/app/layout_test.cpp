@@ -1,8 +1,8 @@
-#include "app/mainframe.h"
-#include "app/mainpanel.h"
-#include "app/panelmeasures.h"
-#include "app/panelseries.h"
-#include "app/panelstatus.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
+#include "app/frame/panelstatus.h"
 #include "tests/windowtest/windowtest.h"
 
 #include <wx/xrc/xmlres.h>

@@ -1,4 +1,4 @@
-#include "app/settingsexchange.h"
+#include "app/settings/settingsexchange.h"
 
 #include <clocale>
 #include <map>
@@ -10,8 +10,8 @@
 #include <wx/filefn.h>
 #include <wx/wfstream.h>
 
-#include "app/appsettings.h"
-#include "app/languagetable.h"
+#include "app/settings/appsettings.h"
+#include "app/settings/languagetable.h"
 #include "tests/app/settingsfile.h"
 #include "tests/windowtest/windowtest.h"
 

@@ -5,13 +5,13 @@
 #include <wx/listctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/appsettings.h"
-#include "app/dlgsetdynamicparams.h"
-#include "app/dlgsetdynamicparamsdevice.h"
-#include "app/mainframe.h"
-#include "app/menucommandid.h"
-#include "app/panelseries.h"
-#include "app/seriesrowtexts.h"
+#include "app/dialogs/dlgsetdynamicparams.h"
+#include "app/dialogs/dlgsetdynamicparamsdevice.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/panelseries.h"
+#include "app/frame/seriesrowtexts.h"
+#include "app/settings/appsettings.h"
 #include "device/exception.h"
 #include "series/series.h"
 #include "series/serieslist.h"

@@ -6,8 +6,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/dlgsetdynamicparams.h"
-#include "app/dlgsetdynamicparamsdevice.h"
+#include "app/dialogs/dlgsetdynamicparams.h"
+#include "app/dialogs/dlgsetdynamicparamsdevice.h"
 #include "device/datatype.h"
 #include "device/exception.h"
 #include "device/pointparam.h"

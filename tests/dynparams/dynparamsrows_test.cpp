@@ -1,4 +1,4 @@
-#include "app/dynparamsrows.h"
+#include "app/run/dynparamsrows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/frame/frametestsupport.h"
 
-#include "app/mainframe.h"
-#include "app/menucommandid.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/menucommandid.h"
 #include "device/numbertext.h"
 
 void FrameTest::SetUp()

@@ -12,15 +12,15 @@
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/appsettings.h"
-#include "app/contextmenupoint.h"
-#include "app/dlgoptions.h"
-#include "app/mainframe.h"
-#include "app/mainpanel.h"
-#include "app/menucommandid.h"
-#include "app/panelmeasures.h"
-#include "app/panelseries.h"
-#include "app/panelstatus.h"
+#include "app/dialogs/dlgoptions.h"
+#include "app/frame/contextmenupoint.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
+#include "app/frame/panelstatus.h"
+#include "app/settings/appsettings.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 

@@ -6,13 +6,13 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
-#include "app/contextmenupoint.h"
-#include "app/mainframe.h"
-#include "app/mainpanel.h"
-#include "app/menucommandid.h"
-#include "app/panelmeasures.h"
-#include "app/panelseries.h"
-#include "app/panelstatus.h"
+#include "app/frame/contextmenupoint.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
+#include "app/frame/panelstatus.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 

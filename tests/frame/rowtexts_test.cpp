@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/measurerows.h"
-#include "app/seriesrowtexts.h"
+#include "app/frame/measurerows.h"
+#include "app/frame/seriesrowtexts.h"
 #include "series/measure.h"
 #include "series/series.h"
 

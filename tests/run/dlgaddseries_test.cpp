@@ -1,9 +1,10 @@
-#include "app/dlgaddseries.h"
+#include "app/dialogs/dlgaddseries.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/seriesdialogfields.h"
+#include "app/dialogs/seriesdialogfields.h"
+#include "app/settings/leadingnumber.h"
 #include "tests/run/runwindow.h"
 
 namespace

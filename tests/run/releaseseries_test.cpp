@@ -1,4 +1,4 @@
-#include "app/releaseseries.h"
+#include "app/run/releaseseries.h"
 
 #include <deque>
 #include <fstream>

@@ -4,11 +4,11 @@
 
 #include <wx/progdlg.h>
 
-#include "app/appsettings.h"
-#include "app/mainframe.h"
-#include "app/mainpanel.h"
-#include "app/panelmeasures.h"
-#include "app/panelseries.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
+#include "app/settings/appsettings.h"
 #include "device/exception.h"
 #include "series/series.h"
 #include "series/serieslist.h"

@@ -12,7 +12,7 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
-#include "app/dlgaddseries.h"
+#include "app/dialogs/dlgaddseries.h"
 #include "series/measure.h"
 #include "tests/sim/simulatedpoint.h"
 

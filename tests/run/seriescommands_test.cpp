@@ -1,11 +1,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/mainframe.h"
-#include "app/mainpanel.h"
-#include "app/menucommandid.h"
-#include "app/panelmeasures.h"
-#include "app/panelseries.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 #include "tests/run/casefixture.h"

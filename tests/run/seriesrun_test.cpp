@@ -3,14 +3,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/appsettings.h"
-#include "app/mainframe.h"
-#include "app/mainpanel.h"
-#include "app/measurerows.h"
-#include "app/menucommandid.h"
-#include "app/panelmeasures.h"
-#include "app/panelseries.h"
-#include "app/panelstatus.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/measurerows.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
+#include "app/frame/panelstatus.h"
+#include "app/settings/appsettings.h"
 #include "device/errorcode.h"
 #include "series/series.h"
 #include "series/serieslist.h"

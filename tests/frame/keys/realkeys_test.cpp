@@ -4,10 +4,10 @@
 
 #include <wx/uiaction.h>
 
-#include "app/mainframe.h"
-#include "app/mainpanel.h"
-#include "app/panelmeasures.h"
-#include "app/panelseries.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 

@@ -1,5 +1,0 @@
-#include "app/appsettings.h"
-
-AppSettings::AppSettings() : address{0, 0, 0} {}
-
-struct AppSettings AppSettings;

@@ -1,0 +1,39 @@
+#include "app/dialogs/wxreleaseprogress.h"
+
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+bool WxReleaseProgress::Update(int value, const wxString& message)
+{
+    return dialog.Update(value, message);
+}
+
+bool WxReleaseProgress::WasCancelled() const
+{
+    return dialog.WasCancelled();
+}
+
+void WxReleaseProgress::Resume()
+{
+    dialog.Resume();
+}
+
+void WxReleaseProgress::YieldToProgress()
+{
+    wxSafeYield(&dialog, true);
+}
+
+ReleaseDecision WxReleaseProgress::AskCancelQuestion()
+{
+    switch (wxMessageBox(_("Are you want save received result"), _("Confirmation"),
+                         wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_INFORMATION, &dialog))
+    {
+    case wxYES:
+        return ReleaseDecision::Keep;
+    case wxCANCEL:
+        return ReleaseDecision::Resume;
+    default:
+        return ReleaseDecision::Discard;
+    }
+}

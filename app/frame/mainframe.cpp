@@ -1,0 +1,366 @@
+#include "app/frame/mainframe.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <wx/accel.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/dialogs/dlgoptions.h"
+#include "app/frame/contextmenupoint.h"
+#include "app/frame/documentopener.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
+#include "app/settings/appsettings.h"
+#include "device/numbertext.h"
+#include "resources/kalviticon.h"
+#include "series/serieslist.h"
+
+namespace
+{
+
+constexpr int NotebookId = 16;
+
+// "&" and the translated text, then the key text, which stays as written in every language.
+wxString MenuLabel(const char* text, const char* keyText = "")
+{
+    wxString label = "&" + wxGetTranslation(text);
+    if (*keyText)
+        label << "\t" << keyText;
+    return label;
+}
+
+} // namespace
+
+wxIMPLEMENT_CLASS(MainFrame, wxFrame);
+
+MainFrame::MainFrame()
+    : wxFrame(nullptr, wxID_ANY, _("Kalvit"), wxDefaultPosition, wxSize(1100, 650),
+              wxDEFAULT_FRAME_STYLE, "frame")
+{
+    SetIcon(LoadKalvitIcon());
+    sizer = new wxBoxSizer(wxVERTICAL);
+    notebook = new wxNotebook(this, NotebookId, wxDefaultPosition, wxDefaultSize, wxNB_NOPAGETHEME,
+                              "notebook");
+    CreateTab();
+    sizer->Add(notebook, 1, wxEXPAND | wxALL, 0);
+    SetSizer(sizer);
+    Centre(wxBOTH);
+    Layout();
+    menuBar = new wxMenuBar;
+    CreateMenus();
+    CreateAccelerators();
+}
+
+MainFrame::~MainFrame()
+{
+    // The tab list is emptied first, so that no page change during the deletion names a tab.
+    tabPanels.clear();
+    MakeTabCurrent(-1);
+    notebook->DeleteAllPages();
+}
+
+void MainFrame::CreateMenus()
+{
+    auto* file = new wxMenu;
+    file->Append(MenuNew, MenuLabel("New", "Ctrl-Shift-N"));
+    file->AppendSeparator();
+    file->Append(MenuOpen, MenuLabel("Open", "Ctrl-O"));
+    file->Append(MenuSave, MenuLabel("Save", "Ctrl-S"));
+    file->AppendSeparator();
+    file->Append(MenuRenameTab, MenuLabel("Rename tab"));
+    file->Append(MenuSetDynParams, MenuLabel("Set dynamic params", "F6"));
+    file->Append(MenuParameters, MenuLabel("Parameters", "Ctrl-P"));
+    file->AppendSeparator();
+    file->Append(MenuExit, MenuLabel("Exit", "Alt-F4"));
+
+    auto* series = new wxMenu;
+    series->Append(MenuNewSeries, MenuLabel("New series", "Ctrl-N"));
+    series->Append(MenuRunSeries, MenuLabel("Run series", "F2"));
+    series->AppendSeparator();
+    series->Append(MenuEditSeries, MenuLabel("Edit series", "F4"));
+    series->Append(MenuDeleteSeries, MenuLabel("Delete series", "Del"));
+    series->Append(MenuDynParamsSeries, MenuLabel("Dynamic params series", "F5"));
+    series->Append(MenuCalcBlock, MenuLabel("Calculation block"));
+    series->Append(MenuRunCalcBlock, MenuLabel("Run calculation block"));
+    series->Append(MenuDeleteCalcBlock, MenuLabel("Delete calculation block"));
+
+    auto* help = new wxMenu;
+    help->Append(MenuInfo, MenuLabel("Info", "F1"));
+    help->Append(MenuReadMe, MenuLabel("ReadMe"));
+    help->Append(MenuAbout, MenuLabel("About..."));
+
+    menuBar->Append(file, MenuLabel("File"));
+    menuBar->Append(series, MenuLabel("Series"));
+    menuBar->Append(help, MenuLabel("Help"));
+    SetMenuBar(menuBar);
+
+    tabMenu.Append(MenuCreateTab, _("Create tab"));
+    tabMenu.Append(MenuDeleteTab, _("Delete tab"));
+    tabMenu.Append(MenuRenameTab, _("Rename tab"));
+    tabMenu.Append(MenuOpen, _("Open"));
+    tabMenu.Append(MenuSave, _("Save"));
+}
+
+void MainFrame::CreateAccelerators()
+{
+    const wxAcceleratorEntry entries[] = {
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'N', MenuNew},
+        {wxACCEL_CTRL, 'O', MenuOpen},
+        {wxACCEL_CTRL, 'S', MenuSave},
+        {wxACCEL_CTRL, 'P', MenuParameters},
+        {wxACCEL_CTRL, 'N', MenuNewSeries},
+        {wxACCEL_NORMAL, WXK_F4, MenuEditSeries},
+        {wxACCEL_NORMAL, WXK_F2, MenuRunSeries},
+        {wxACCEL_NORMAL, WXK_F1, MenuInfo},
+        {wxACCEL_NORMAL, WXK_F6, MenuSetDynParams},
+        {wxACCEL_NORMAL, WXK_F5, MenuDynParamsSeries},
+        {wxACCEL_CTRL, 'R', MenuCreateTab},
+        {wxACCEL_CTRL, 'W', MenuDeleteTab},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(entries), entries));
+}
+
+void MainFrame::CreateTab()
+{
+    const int pages = static_cast<int>(notebook->GetPageCount());
+    wxString name = FormatNumber("%d", pages + 1);
+    if (pages != 0)
+        name = wxGetTextFromUser(_("Enter tab name"), _("Tab name"), name, nullptr, wxDefaultCoord,
+                                 wxDefaultCoord, true);
+    if (!name.empty())
+        AddTab(pages, name);
+}
+
+void MainFrame::AddTab(int index, const wxString& name)
+{
+    auto* tab = new MainPanel(notebook, this);
+    // The list and the notebook keep the same order, also for an index inside the notebook.
+    index = std::max(0, std::min(index, GetTabCount()));
+    tabPanels.insert(tabPanels.begin() + index, tab);
+    notebook->InsertPage(index, tab, name, true);
+    MakeTabCurrent(notebook->GetSelection());
+}
+
+void MainFrame::DeleteTab(int index)
+{
+    if (index < 0 || index >= GetTabCount())
+        return;
+    tabPanels.erase(tabPanels.begin() + index);
+    MakeTabCurrent(-1);
+    notebook->DeletePage(index);
+    MakeTabCurrent(notebook->GetSelection());
+}
+
+void MainFrame::MakeTabCurrent(int index)
+{
+    currentTab = index;
+    MainPanel* tab = GetTab(index);
+    currentPanelSeries = tab ? tab->GetPanelSeries() : nullptr;
+    currentPanelMeasures = tab ? tab->GetPanelMeasures() : nullptr;
+    currentPanelStatus = tab ? tab->GetPanelStatus() : nullptr;
+    currentSeriesList = tab ? &tab->GetSeriesList() : nullptr;
+}
+
+MainPanel* MainFrame::GetTab(int index) const
+{
+    if (index < 0 || index >= GetTabCount())
+        return nullptr;
+    return tabPanels[index];
+}
+
+MainPanel* MainFrame::CurrentTabPanel() const
+{
+    return HasCurrentTab() ? GetTab(currentTab) : nullptr;
+}
+
+void MainFrame::OnPageChanged(wxBookCtrlEvent& event)
+{
+    const int selection = event.GetSelection();
+    if (GetTab(selection))
+        MakeTabCurrent(selection);
+    else
+        currentTab = selection;
+}
+
+void MainFrame::ShowSeriesMeasures(int position)
+{
+    if (!HasCurrentTab())
+        return;
+    Series* series = position < 0 ? nullptr : currentSeriesList->GetSeries(position);
+    if (series)
+        currentPanelMeasures->ShowSeries(*series);
+    else
+        currentPanelMeasures->Clear();
+}
+
+Series* MainFrame::GetSeries(int position)
+{
+    return HasCurrentTab() ? currentSeriesList->GetSeries(position) : nullptr;
+}
+
+void MainFrame::StoreTabPointInfo(const PointInfo& info)
+{
+    if (MainPanel* tab = CurrentTabPanel())
+        tab->SetPointInfo(info);
+}
+
+PointInfo MainFrame::GetTabPointInfo()
+{
+    MainPanel* tab = CurrentTabPanel();
+    return tab ? tab->GetPointInfo() : PointInfo();
+}
+
+bool MainFrame::IsModified(const wxString& kind) const
+{
+    if (kind == "archive" || kind == "scripts")
+        return HasCurrentTab() && currentSeriesList->modified;
+    if (kind == "tabs")
+        return std::any_of(tabPanels.begin(), tabPanels.end(),
+                           [](const MainPanel* tab) { return tab->GetSeriesList().modified; });
+    return false;
+}
+
+void MainFrame::OnNewTab(wxCommandEvent&)
+{
+    CreateTab();
+}
+
+void MainFrame::OnDeleteTab(wxCommandEvent&)
+{
+    DeleteTab(currentTab);
+}
+
+void MainFrame::OnRenameTab(wxCommandEvent&)
+{
+    if (!HasCurrentTab())
+        return;
+    const wxString name =
+        wxGetTextFromUser(_("Enter tab name"), _("Tab name"), notebook->GetPageText(currentTab),
+                          nullptr, wxDefaultCoord, wxDefaultCoord, true);
+    if (!name.empty())
+        notebook->SetPageText(currentTab, name);
+    currentSeriesList->modified = true;
+}
+
+void MainFrame::OnContextMenu(wxContextMenuEvent& event)
+{
+    ShowTabMenu(ContextMenuPoint(*this, event));
+}
+
+bool MainFrame::PrepareTabMenu(const wxPoint& point)
+{
+    long flags = 0;
+    const int page = notebook->HitTest(point, &flags);
+    const bool onTab = page != wxNOT_FOUND;
+    if (onTab)
+        notebook->SetSelection(page);
+    else if (flags != wxBK_HITTEST_NOWHERE)
+        return false;
+    tabMenu.Enable(MenuCreateTab, true);
+    for (int id : {MenuRenameTab, MenuDeleteTab, MenuOpen, MenuSave})
+        tabMenu.Enable(id, onTab);
+    return true;
+}
+
+void MainFrame::ShowTabMenu(const wxPoint& point)
+{
+    if (PrepareTabMenu(point))
+        PopupMenu(&tabMenu, point);
+}
+
+void MainFrame::OnClose(wxCloseEvent& event)
+{
+    // A close that cannot be refused asks nothing: the answer could not keep the frame open.
+    if (event.CanVeto() && IsModified("tabs") &&
+        wxMessageBox(_("All not save data be lost. Continue?"), _("Information"),
+                     wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION) == wxNO)
+    {
+        event.Veto();
+        return;
+    }
+    AppSettings.width = GetSize().GetWidth();
+    AppSettings.height = GetSize().GetHeight();
+    AppSettings.x = GetPosition().x;
+    AppSettings.y = GetPosition().y;
+    Destroy();
+}
+
+void MainFrame::OnExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void MainFrame::OnParameters(wxCommandEvent&)
+{
+    DlgOptions dialog(this);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    AppSettings.address = dialog.GetAddress();
+    AppSettings.serialPort = dialog.GetSerialPort();
+}
+
+void MainFrame::RunShellCommand(const wxString& path)
+{
+    OpenDocument(path);
+}
+
+void MainFrame::OnInfo(wxCommandEvent&)
+{
+    RunShellCommand("help/index.htm");
+}
+
+void MainFrame::OnReadMe(wxCommandEvent&)
+{
+    RunShellCommand("ReadMe.txt");
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    std::unique_ptr<wxDialog> about(wxXmlResource::Get()->LoadDialog(this, "ID_ABOUT"));
+    if (about)
+        about->ShowModal();
+}
+
+void MainFrame::OnOpen(wxCommandEvent&) {}
+
+void MainFrame::OnSave(wxCommandEvent&) {}
+
+void MainFrame::OnCalcBlock(wxCommandEvent&) {}
+
+void MainFrame::OnRunCalcBlock(wxCommandEvent&) {}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_BUTTON(XRCID("ID_BTN_PARAMS"), MainFrame::OnParameters)
+    EVT_BUTTON(XRCID("ID_BTN_SAVE"), MainFrame::OnSave)
+    EVT_BUTTON(XRCID("ID_BTN_LOAD"), MainFrame::OnOpen)
+    EVT_BUTTON(XRCID("ID_BTN_CLEAR"), MainFrame::OnClear)
+    EVT_BUTTON(XRCID("ID_BTN_HELP"), MainFrame::OnInfo)
+    EVT_MENU(MenuNew, MainFrame::OnNewTab)
+    EVT_MENU(MenuOpen, MainFrame::OnOpen)
+    EVT_MENU(MenuSave, MainFrame::OnSave)
+    EVT_MENU(MenuExit, MainFrame::OnExit)
+    EVT_MENU(MenuNewSeries, MainFrame::OnNewSeries)
+    EVT_MENU(MenuEditSeries, MainFrame::OnEditSeries)
+    EVT_MENU(MenuRunSeries, MainFrame::OnRunSeries)
+    EVT_MENU(MenuSetDynParams, MainFrame::OnSetDynParams)
+    EVT_MENU(MenuDynParamsSeries, MainFrame::OnDynParamsSeries)
+    EVT_MENU(MenuDeleteSeries, MainFrame::OnDeleteSeries)
+    EVT_MENU(MenuParameters, MainFrame::OnParameters)
+    EVT_MENU(MenuCalcBlock, MainFrame::OnCalcBlock)
+    EVT_MENU(MenuRunCalcBlock, MainFrame::OnRunCalcBlock)
+    EVT_MENU(MenuDeleteCalcBlock, MainFrame::OnDeleteCalcBlock)
+    EVT_MENU(MenuInfo, MainFrame::OnInfo)
+    EVT_MENU(MenuReadMe, MainFrame::OnReadMe)
+    EVT_MENU(MenuAbout, MainFrame::OnAbout)
+    EVT_MENU(MenuCreateTab, MainFrame::OnNewTab)
+    EVT_MENU(MenuDeleteTab, MainFrame::OnDeleteTab)
+    EVT_MENU(MenuRenameTab, MainFrame::OnRenameTab)
+    EVT_NOTEBOOK_PAGE_CHANGED(NotebookId, MainFrame::OnPageChanged)
+    EVT_CONTEXT_MENU(MainFrame::OnContextMenu)
+    EVT_CLOSE(MainFrame::OnClose)
+wxEND_EVENT_TABLE()

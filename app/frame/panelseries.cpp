@@ -1,0 +1,183 @@
+#include "app/frame/panelseries.h"
+
+#include <algorithm>
+
+#include <wx/settings.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/frame/contextmenupoint.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/seriesrowtexts.h"
+#include "device/numbertext.h"
+#include "series/series.h"
+#include "series/serieslist.h"
+
+PanelSeries::PanelSeries(MainPanel* tab, MainFrame* frame, PanelMeasures* panelMeasures,
+                         PanelStatus* panelStatus)
+    : frame(frame), tab(tab), panelMeasures(panelMeasures), panelStatus(panelStatus)
+{
+    wxXmlResource::Get()->LoadPanel(this, tab, "ID_PANEL_SERIES");
+    list = XRCCTRL(*this, "ID_LIST_SERIES", wxListCtrl);
+    const auto titles = SeriesColumnTitles();
+    for (int column = 0; column < SeriesColumnCount; ++column)
+        list->InsertColumn(column, wxGetTranslation(titles[column]), wxLIST_FORMAT_LEFT);
+    popupMenu.Append(MenuNewSeries, _("New series"));
+    popupMenu.Append(MenuRunSeries, _("Run series"));
+    popupMenu.Append(MenuEditSeries, _("Edit series"));
+    popupMenu.Append(MenuDeleteSeries, _("Delete series"));
+    popupMenu.Append(MenuDynParamsSeries, _("Dynamic params series"));
+    popupMenu.Append(MenuCalcBlock, _("Calculation block"));
+    popupMenu.Append(MenuRunCalcBlock, _("Run calculation block"));
+    popupMenu.Append(MenuDeleteCalcBlock, _("Delete calculation block"));
+    ResizeColumns();
+}
+
+PanelSeries::~PanelSeries() = default;
+
+void PanelSeries::WriteRow(int row, const Series& series)
+{
+    const auto texts = SeriesRowTexts(series);
+    for (int column = 0; column < SeriesColumnCount; ++column)
+        list->SetItem(row, column, texts[column]);
+}
+
+void PanelSeries::SelectRow()
+{
+    if (currentRow < 0 || currentRow >= list->GetItemCount())
+        return;
+    list->SetItemState(currentRow, wxLIST_STATE_SELECTED, 0x0F);
+    list->RefreshItem(currentRow);
+}
+
+void PanelSeries::AddRow(const Series& series)
+{
+    // A number read from a file may lie beyond the list: such a row goes at the end.
+    const int wanted = std::max(0, std::min(series.GetNumber() - 1, list->GetItemCount()));
+    currentRow = static_cast<int>(list->InsertItem(wanted, wxEmptyString));
+    WriteRow(currentRow, series);
+    SelectRow();
+}
+
+void PanelSeries::UpdateRow(const Series& series)
+{
+    if (currentRow < 0 || currentRow >= list->GetItemCount())
+        return;
+    WriteRow(currentRow, series);
+    SelectRow();
+}
+
+void PanelSeries::RenumberRows(const SeriesList& seriesList)
+{
+    const int rows = std::min<int>(list->GetItemCount(), seriesList.series.size());
+    for (int row = 0; row < rows; ++row)
+        list->SetItem(row, 0, FormatNumber("%d", seriesList.series[row]->GetNumber()));
+}
+
+void PanelSeries::DeleteSelectedRow()
+{
+    if (currentRow < 0 || currentRow >= list->GetItemCount())
+        return;
+    list->DeleteItem(currentRow);
+    const int rows = list->GetItemCount();
+    if (rows == 0)
+        return;
+    if (currentRow == rows)
+        currentRow = rows - 1;
+    for (int row = currentRow; row < rows; ++row)
+        list->SetItem(row, 0, FormatNumber("%d", row + 1));
+    SelectRow();
+}
+
+void PanelSeries::SelectCurrent()
+{
+    SelectRow();
+}
+
+void PanelSeries::ClearList()
+{
+    list->DeleteAllItems();
+}
+
+void PanelSeries::ResizeColumns()
+{
+    const auto widths = SeriesColumnWidths(GetClientSize().GetWidth(),
+                                           wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_Y));
+    for (int column = 0; column < SeriesColumnCount; ++column)
+        list->SetColumnWidth(column, widths[column]);
+}
+
+int PanelSeries::GetFirstSelectedRow() const
+{
+    return static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+void PanelSeries::PreparePopupMenu()
+{
+    const bool selected = GetFirstSelectedRow() != -1;
+    for (int id :
+         {MenuRunSeries, MenuEditSeries, MenuDynParamsSeries, MenuDeleteSeries, MenuCalcBlock})
+        popupMenu.Enable(id, selected);
+    bool hasCalcBlock = false;
+    if (selected)
+    {
+        const Series* series = frame->GetSeries(currentRow);
+        hasCalcBlock = series && !series->GetCalcBlock().empty();
+    }
+    popupMenu.Enable(MenuRunCalcBlock, hasCalcBlock);
+    popupMenu.Enable(MenuDeleteCalcBlock, hasCalcBlock);
+}
+
+void PanelSeries::ShowPopupMenu(const wxPoint& point)
+{
+    PreparePopupMenu();
+    PopupMenu(&popupMenu, point);
+}
+
+void PanelSeries::OnSeriesSelected(wxListEvent& event)
+{
+    currentRow = static_cast<int>(event.GetIndex());
+    frame->ShowSeriesMeasures(currentRow);
+}
+
+void PanelSeries::OnListKeyDown(wxListEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE)
+    {
+        wxCommandEvent blank;
+        frame->OnDeleteSeries(blank);
+        return;
+    }
+    event.Skip();
+}
+
+void PanelSeries::OnSeriesActivated(wxListEvent& event)
+{
+    currentRow = static_cast<int>(event.GetIndex());
+    if (currentRow == -1)
+        return;
+    if (Series* series = frame->GetSeries(currentRow))
+        frame->RunSeriesAndCalcBlock(series, currentRow);
+}
+
+void PanelSeries::OnContextMenu(wxContextMenuEvent& event)
+{
+    ShowPopupMenu(ContextMenuPoint(*this, event));
+}
+
+void PanelSeries::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (list && list->GetColumnCount() > 0)
+        ResizeColumns();
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(PanelSeries, wxPanel)
+    EVT_LIST_ITEM_SELECTED(XRCID("ID_LIST_SERIES"), PanelSeries::OnSeriesSelected)
+    EVT_LIST_KEY_DOWN(XRCID("ID_LIST_SERIES"), PanelSeries::OnListKeyDown)
+    EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LIST_SERIES"), PanelSeries::OnSeriesActivated)
+    EVT_CONTEXT_MENU(PanelSeries::OnContextMenu)
+    EVT_SIZE(PanelSeries::OnSize)
+wxEND_EVENT_TABLE()

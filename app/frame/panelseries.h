@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+
+#include "app/run/releaseseries.h"
+#include "device/pointinfo.h"
+#include "series/measure.h"
+
+namespace delvo_nexil
+{
+class SerialPortNexilProtocol;
+}
+
+class MainFrame;
+class MainPanel;
+class PanelMeasures;
+class PanelStatus;
+class Series;
+class SeriesList;
+
+// The series list of a tab: one row per series of the tab's SeriesList, row i showing the series
+// at index i. Its pop-up menu's commands travel up to the main frame; it also runs a series on
+// the point.
+class PanelSeries : public wxPanel
+{
+public:
+    PanelSeries(MainPanel* tab, MainFrame* frame, PanelMeasures* panelMeasures,
+                PanelStatus* panelStatus);
+    ~PanelSeries() override;
+
+    // Inserts the series' row at its number - 1 (kept within the list) and selects it.
+    void AddRow(const Series& series);
+    // Rewrites the row currentRow with the series' texts and selects it.
+    void UpdateRow(const Series& series);
+    void RenumberRows(const SeriesList& list);
+    // Removes the row currentRow, renumbers the rows behind it and selects a neighbour.
+    void DeleteSelectedRow();
+    void SelectCurrent();
+    // Deletes every row; currentRow keeps its value.
+    void ClearList();
+    void ResizeColumns();
+    // Enables the pop-up menu's items for the list's selection; ShowPopupMenu then shows it.
+    void PreparePopupMenu();
+    void ShowPopupMenu(const wxPoint& point);
+
+    wxListCtrl* GetList() const { return list; }
+    int GetRowCount() const { return list->GetItemCount(); }
+    // The first selected row from the top, or -1.
+    int GetFirstSelectedRow() const;
+    int GetCurrentRow() const { return currentRow; }
+    void SetCurrentRow(int row) { currentRow = row; }
+    const wxMenu& GetPopupMenu() const { return popupMenu; }
+
+    // The run of a series on the point.
+    void RunSeries(Series& series);
+    bool ReleaseMeasures(std::vector<Measure>& measures, Series& series);
+    void RollbackDynParams(delvo_nexil::SerialPortNexilProtocol& protocol, Series& series,
+                           const PointInfo& saved, int savedAlgorithm);
+
+private:
+    void OnSeriesSelected(wxListEvent& event);
+    void OnListKeyDown(wxListEvent& event);
+    void OnSeriesActivated(wxListEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void WriteRow(int row, const Series& series);
+    // Selects the row currentRow, when it is a row of the list.
+    void SelectRow();
+
+    MainFrame* frame;
+    MainPanel* tab;
+    wxListCtrl* list = nullptr;
+    int currentRow = -1;
+    // The releaser of the latest run, kept until the next run replaces it.
+    std::unique_ptr<ReleaseSeriesOnTime> releaser;
+    PanelMeasures* panelMeasures;
+    PanelStatus* panelStatus;
+    wxMenu popupMenu;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,169 @@
+#include "app/frame/panelseries.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include <wx/busyinfo.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+#include "app/dialogs/wxreleaseprogress.h"
+#include "app/frame/dataexchangeerror.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelstatus.h"
+#include "app/run/dynparamsrows.h"
+#include "app/run/portname.h"
+#include "app/settings/appsettings.h"
+#include "device/exception.h"
+#include "device/numbertext.h"
+#include "device/serialportnexilprotocol.h"
+#include "device/ticks.h"
+#include "series/series.h"
+
+namespace
+{
+
+constexpr int PauseAfterMeasureMs = 1000;
+
+int ClampedProduct(std::int32_t first, std::int32_t second)
+{
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(first) * second, 0, INT_MAX));
+}
+
+} // namespace
+
+void PanelSeries::RunSeries(Series& series)
+{
+    if (series.IsScaled() &&
+        wxMessageBox(_("Are you sure want run series again"), _("Confirmation"),
+                     wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION) != wxYES)
+        return;
+
+    try
+    {
+        std::vector<Measure> measures;
+        if (ReleaseMeasures(measures, series))
+        {
+            series.SetMeasures(measures);
+            if (currentRow >= 0 && currentRow < GetRowCount())
+                list->SetItem(currentRow, 2, series.TrueValueWithUnitText());
+            frame->ShowSeriesMeasures(currentRow);
+            SelectRow();
+            panelStatus->Reset();
+        }
+        else
+        {
+            panelStatus->Reset();
+            panelMeasures->Clear();
+            frame->ShowSeriesMeasures(currentRow);
+            SelectRow();
+        }
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        // The measures received so far stay in the measures panel, but never reach the series.
+        ShowDataExchangeError(error);
+        panelStatus->Reset();
+    }
+}
+
+bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series)
+{
+    delvo_nexil::SerialPortNexilProtocol protocol(ConfiguredPortName().c_str());
+    PointInfo saved;
+    int savedAlgorithm = -1;
+    const DynParamsSettings settings = series.GetDynParamsSettings();
+    try
+    {
+        if (!protocol.IsOpen())
+            throw delvo_nexil::Exception("panelseries", 131, delvo_nexil::SerialPortError);
+        wxWindowDisabler disabler;
+        wxBusyInfo busy(settings.setParams ? _("Set dynamic parameters...")
+                                           : _("Reading dynamic parameters..."),
+                        this);
+        protocol.ReadPointInfo(AppSettings.address, saved);
+        savedAlgorithm = saved.algorithm;
+        PointInfo work = saved;
+        if (settings.setParams)
+        {
+            ApplyDynParamValues(settings, work);
+            protocol.WriteParams(AppSettings.address, work);
+        }
+        if (settings.setAlgorithm && settings.algorithm != -1)
+            protocol.WriteAlgorithm(AppSettings.address,
+                                    static_cast<std::uint8_t>(settings.algorithm + 1));
+        panelStatus->SetBitNames(work.statusBits);
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        ShowDataExchangeError(error);
+        return false;
+    }
+
+    const std::int32_t quantity = series.GetQuantity();
+    releaser = std::make_unique<ReleaseSeriesOnTime>(AppSettings.address);
+    releaser->SetSamplesPerMeasure(series.GetTime());
+    const std::int32_t samplesPerMeasure = releaser->GetSamplesPerMeasure();
+
+    const wxString title = _("Wait, while measures are being released...");
+    wxProgressDialog dialog(title, FormatNumber(title, 1, quantity),
+                            std::max(ClampedProduct(samplesPerMeasure, quantity), 1), tab,
+                            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
+                                wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+    WxReleaseProgress progress(dialog);
+    panelMeasures->Clear();
+
+    std::vector<Measure> received;
+    bool stopped = false;
+    for (int i = 0; i < quantity; ++i)
+    {
+        progress.YieldToProgress();
+        if (!releaser->ReleaseMeasure(protocol, progress, i, *panelStatus))
+        {
+            stopped = true;
+            break;
+        }
+        received.emplace_back(releaser->GetValue(), releaser->GetUnitText(),
+                              releaser->GetCountingRate(), releaser->GetPulses());
+        panelMeasures->AddMeasure(received.back(), i);
+        // Cancel pressed after the measure completed is asked about now, like Cancel within it.
+        if (!progress.Update(ClampedProduct(i + 1, samplesPerMeasure),
+                             FormatNumber(_("Measure %d has been completed."), i + 1)) &&
+            releaser->AskCancelQuestion(progress))
+        {
+            stopped = true;
+            break;
+        }
+        delvo_nexil::SleepMs(PauseAfterMeasureMs);
+    }
+
+    RollbackDynParams(protocol, series, saved, savedAlgorithm);
+
+    dialog.Hide();
+    if (stopped && releaser->GetDecision() != ReleaseDecision::Keep)
+        return false;
+    if (!stopped)
+        wxSafeYield(frame, true);
+    measures = std::move(received);
+    return true;
+}
+
+void PanelSeries::RollbackDynParams(delvo_nexil::SerialPortNexilProtocol& protocol, Series& series,
+                                    const PointInfo& saved, int savedAlgorithm)
+{
+    const DynParamsSettings settings = series.GetDynParamsSettings();
+    if (settings.setParams && settings.rollbackParams)
+    {
+        wxWindowDisabler disabler;
+        wxBusyInfo busy(_("Rollback dynamic parameters..."), this);
+        protocol.WriteParams(AppSettings.address, saved);
+    }
+    if (settings.setAlgorithm && settings.rollbackAlgorithm && savedAlgorithm != -1)
+        protocol.WriteAlgorithm(AppSettings.address, static_cast<std::uint8_t>(savedAlgorithm));
+    frame->StoreTabPointInfo(saved);
+}
