@@ -1,21 +1,30 @@
 #include "device/statusstyle.h"
 
-#include <wx/gdicmn.h>
+namespace
+{
+
+// The toolkit's stock colours of these names.
+constexpr IndicatorColour Green{0, 255, 0};
+constexpr IndicatorColour Red{255, 0, 0};
+constexpr IndicatorColour White{255, 255, 255};
+constexpr IndicatorColour Black{0, 0, 0};
+
+} // namespace
 
 StatusStyle::StatusStyle(int severity)
-    : severity(severity), colour(*wxGREEN), contrastColour(*wxBLACK), severe(false)
+    : severity(severity), colour(Green), contrastColour(Black), severe(false)
 {
     switch (severity)
     {
     case 0:
-        contrastColour = *wxWHITE;
+        contrastColour = White;
         break;
     case 1:
-        colour = wxColour(255, 250, 0);
+        colour = IndicatorColour{255, 250, 0};
         break;
     case 2:
-        colour = *wxRED;
-        contrastColour = *wxWHITE;
+        colour = Red;
+        contrastColour = White;
         severe = true;
         break;
     default:

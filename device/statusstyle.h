@@ -1,6 +1,21 @@
 #pragma once
 
-#include <wx/colour.h>
+#include <cstdint>
+
+// An opaque colour by its red, green and blue parts; the status panel turns it into the
+// toolkit's colour, so the device link needs none of the toolkit's windows.
+struct IndicatorColour
+{
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    friend bool operator==(IndicatorColour a, IndicatorColour b)
+    {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    }
+    friend bool operator!=(IndicatorColour a, IndicatorColour b) { return !(a == b); }
+};
 
 // The indicator colours that a status bit's severity gives it: 0, 1, 2, or -1 for none.
 class StatusStyle
@@ -12,13 +27,13 @@ public:
     static const StatusStyle& Default();
 
     int GetSeverity() const { return severity; }
-    wxColour GetColour() const { return colour; }
-    wxColour GetContrastColour() const { return contrastColour; }
+    IndicatorColour GetColour() const { return colour; }
+    IndicatorColour GetContrastColour() const { return contrastColour; }
     bool IsSevere() const { return severe; }
 
 private:
     int severity;
-    wxColour colour;
-    wxColour contrastColour;
+    IndicatorColour colour;
+    IndicatorColour contrastColour;
     bool severe;
 };

@@ -10,6 +10,16 @@
 #include "device/numbertext.h"
 #include "device/serialportnexilprotocol.h"
 
+namespace
+{
+
+wxColour ToWxColour(IndicatorColour colour)
+{
+    return wxColour(colour.red, colour.green, colour.blue);
+}
+
+} // namespace
+
 PanelStatus::PanelStatus(wxWindow* tab)
 {
     wxXmlResource::Get()->LoadPanel(this, tab, "ID_PANEL_STATUS");
@@ -59,7 +69,7 @@ void PanelStatus::ShowStatusWord(std::uint16_t word)
             label->Enable(set);
         if (wxStaticText* box = GetBox(bit))
         {
-            box->SetBackgroundColour(set ? bits.GetStyle(bit).GetColour() : buttonFace);
+            box->SetBackgroundColour(set ? ToWxColour(bits.GetStyle(bit).GetColour()) : buttonFace);
             box->Refresh();
         }
     }

@@ -499,7 +499,7 @@ TEST_F(StatusBitTable, AFailedSeverityGivesThatBitItsDefault)
         EXPECT_EQ(bits.GetStyle(bit).GetSeverity(), expected) << bit;
         EXPECT_EQ(bits.GetText(bit), wxString::Format("bit %d", bit));
     }
-    EXPECT_EQ(bits.GetStyle(7).GetColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(bits.GetStyle(7).GetColour(), (IndicatorColour{255, 0, 0}));
 }
 
 TEST_F(StatusBitTable, AFailedReadLeavesTheGivenTable)

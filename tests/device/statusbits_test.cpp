@@ -8,19 +8,19 @@ namespace
 struct StyleCase
 {
     int severity;
-    wxColour colour;
-    wxColour contrast;
+    IndicatorColour colour;
+    IndicatorColour contrast;
     bool severe;
 };
 
 TEST(StatusStyle, ColoursBySeverity)
 {
     const StyleCase cases[] = {
-        {0, wxColour(0, 255, 0), wxColour(255, 255, 255), false},
-        {1, wxColour(255, 250, 0), wxColour(0, 0, 0), false},
-        {2, wxColour(255, 0, 0), wxColour(255, 255, 255), true},
-        {-1, wxColour(0, 255, 0), wxColour(0, 0, 0), false},
-        {7, wxColour(0, 255, 0), wxColour(0, 0, 0), false},
+        {0, IndicatorColour{0, 255, 0}, IndicatorColour{255, 255, 255}, false},
+        {1, IndicatorColour{255, 250, 0}, IndicatorColour{0, 0, 0}, false},
+        {2, IndicatorColour{255, 0, 0}, IndicatorColour{255, 255, 255}, true},
+        {-1, IndicatorColour{0, 255, 0}, IndicatorColour{0, 0, 0}, false},
+        {7, IndicatorColour{0, 255, 0}, IndicatorColour{0, 0, 0}, false},
     };
     for (const StyleCase& c : cases)
     {
@@ -29,7 +29,6 @@ TEST(StatusStyle, ColoursBySeverity)
         EXPECT_EQ(style.GetColour(), c.colour) << c.severity;
         EXPECT_EQ(style.GetContrastColour(), c.contrast) << c.severity;
         EXPECT_EQ(style.IsSevere(), c.severe) << c.severity;
-        EXPECT_EQ(style.GetColour().Alpha(), wxALPHA_OPAQUE);
     }
 }
 
@@ -40,8 +39,8 @@ TEST(StatusBits, BitsWithoutAnEntryGiveNoTextAndTheDefaultStyle)
     EXPECT_EQ(empty.GetText(1), "");
     const StatusStyle& style = empty.GetStyle(1);
     EXPECT_EQ(style.GetSeverity(), -1);
-    EXPECT_EQ(style.GetColour(), wxColour(0, 255, 0));
-    EXPECT_EQ(style.GetContrastColour(), wxColour(0, 0, 0));
+    EXPECT_EQ(style.GetColour(), (IndicatorColour{0, 255, 0}));
+    EXPECT_EQ(style.GetContrastColour(), (IndicatorColour{0, 0, 0}));
     EXPECT_FALSE(style.IsSevere());
 }
 

@@ -276,7 +276,7 @@ TEST_F(StatusPanelTest, SetBitsLightTheirLabelsAndColourTheirBoxes)
 
     status->ShowStatusWord(0x0001);
     EXPECT_TRUE(status->GetLabel(1)->IsEnabled());
-    EXPECT_EQ(StatusStyle(1).GetColour(), status->GetBox(1)->GetBackgroundColour());
+    EXPECT_EQ(wxColour(255, 250, 0), status->GetBox(1)->GetBackgroundColour());
     for (int bit = 2; bit <= 16; ++bit)
     {
         EXPECT_FALSE(status->GetLabel(bit)->IsEnabled()) << bit;
