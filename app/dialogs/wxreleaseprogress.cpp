@@ -17,6 +17,10 @@ bool WxReleaseProgress::WasCancelled() const
 void WxReleaseProgress::Resume()
 {
     dialog.Resume();
+    // The question took the focus; without it back, Escape no longer reaches Cancel.
+    dialog.Raise();
+    if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL))
+        cancel->SetFocus();
 }
 
 void WxReleaseProgress::YieldToProgress()

@@ -9,6 +9,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/dialogs/dlgoptions.h"
+#include "app/dialogs/question.h"
 #include "app/frame/contextmenupoint.h"
 #include "app/frame/documentopener.h"
 #include "app/frame/mainpanel.h"
@@ -177,6 +178,23 @@ MainPanel* MainFrame::CurrentTabPanel() const
     return HasCurrentTab() ? GetTab(currentTab) : nullptr;
 }
 
+bool MainFrame::TryBefore(wxEvent& event)
+{
+    // Menus, keys, pop-up menus and buttons all arrive as these two; while the frame is busy
+    // they are dropped here, before any handler sees them.
+    const wxEventType type = event.GetEventType();
+    if (IsBusy() && (type == wxEVT_MENU || type == wxEVT_BUTTON))
+        return true;
+    return wxFrame::TryBefore(event);
+}
+
+void MainFrame::OnPageChanging(wxBookCtrlEvent& event)
+{
+    // The work in progress holds the current tab's panels.
+    if (IsBusy())
+        event.Veto();
+}
+
 void MainFrame::OnPageChanged(wxBookCtrlEvent& event)
 {
     const int selection = event.GetSelection();
@@ -248,6 +266,9 @@ void MainFrame::OnRenameTab(wxCommandEvent&)
 
 void MainFrame::OnContextMenu(wxContextMenuEvent& event)
 {
+    // Preparing the tab menu selects the tab under the pointer.
+    if (IsBusy())
+        return;
     ShowTabMenu(ContextMenuPoint(*this, event));
 }
 
@@ -275,9 +296,9 @@ void MainFrame::ShowTabMenu(const wxPoint& point)
 void MainFrame::OnClose(wxCloseEvent& event)
 {
     // A close that cannot be refused asks nothing: the answer could not keep the frame open.
-    if (event.CanVeto() && IsModified("tabs") &&
-        wxMessageBox(_("All not save data be lost. Continue?"), _("Information"),
-                     wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION) == wxNO)
+    if (event.CanVeto() &&
+        (IsBusy() || (IsModified("tabs") && !AnsweredYes(_("All not save data be lost. Continue?"),
+                                                         _("Information"), true))))
     {
         event.Veto();
         return;
@@ -360,6 +381,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(MenuCreateTab, MainFrame::OnNewTab)
     EVT_MENU(MenuDeleteTab, MainFrame::OnDeleteTab)
     EVT_MENU(MenuRenameTab, MainFrame::OnRenameTab)
+    EVT_NOTEBOOK_PAGE_CHANGING(NotebookId, MainFrame::OnPageChanging)
     EVT_NOTEBOOK_PAGE_CHANGED(NotebookId, MainFrame::OnPageChanged)
     EVT_CONTEXT_MENU(MainFrame::OnContextMenu)
     EVT_CLOSE(MainFrame::OnClose)

@@ -7,6 +7,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+#include "app/frame/workguard.h"
 #include "device/algorithminfo.h"
 #include "device/pointinfo.h"
 #include "series/dynparamssettings.h"
@@ -48,6 +49,10 @@ public:
     bool IsModified(const wxString& kind) const;
 
     bool HasCurrentTab() const { return currentSeriesList != nullptr; }
+    // True while a run, a point exchange or a document read is under way: every command is
+    // refused meanwhile.
+    bool IsBusy() const { return work.IsBusy(); }
+    WorkGuard& GetWorkGuard() { return work; }
     int GetCurrentTab() const { return currentTab; }
     MainPanel* GetTab(int index) const;
     int GetTabCount() const { return static_cast<int>(tabPanels.size()); }
@@ -91,6 +96,7 @@ public:
     void OnDeleteTab(wxCommandEvent& event);
     void OnRenameTab(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnPageChanging(wxBookCtrlEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -102,6 +108,9 @@ public:
     void OnSave(wxCommandEvent& event);
     void OnCalcBlock(wxCommandEvent& event);
     void OnRunCalcBlock(wxCommandEvent& event);
+
+protected:
+    bool TryBefore(wxEvent& event) override;
 
 private:
     void CreateMenus();
@@ -123,6 +132,7 @@ private:
     std::vector<MainPanel*> tabPanels;
     int currentTab = 0;
     wxMenu tabMenu;
+    WorkGuard work;
 
     wxDECLARE_CLASS(MainFrame);
     wxDECLARE_EVENT_TABLE();

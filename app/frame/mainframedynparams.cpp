@@ -51,6 +51,7 @@ void MainFrame::OnDynParamsSeries(wxCommandEvent&)
 {
     if (!currentPanelSeries)
         return;
+    WorkGuard::Hold busy(work);
     const int row = currentPanelSeries->GetFirstSelectedRow();
     currentPanelSeries->SetCurrentRow(row);
     Series* series = row >= 0 ? currentSeriesList->GetSeries(row) : nullptr;
@@ -81,6 +82,7 @@ void MainFrame::OnDynParamsSeries(wxCommandEvent&)
 
 void MainFrame::OnSetDynParams(wxCommandEvent&)
 {
+    WorkGuard::Hold busy(work);
     try
     {
         const auto link = OpenLink();

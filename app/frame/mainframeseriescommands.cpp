@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/dialogs/dlgaddseries.h"
+#include "app/dialogs/question.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
@@ -129,8 +130,10 @@ void MainFrame::OnRunSeries(wxCommandEvent&)
 
 void MainFrame::RunSeriesAndCalcBlock(Series* series, int)
 {
-    if (!series || !HasCurrentTab())
+    // A row activated while other work runs would start a run inside it.
+    if (!series || !HasCurrentTab() || IsBusy())
         return;
+    WorkGuard::Hold busy(work);
     // Every run attempt counts as a change, whatever its outcome.
     currentSeriesList->modified = true;
     currentPanelSeries->RunSeries(*series);
@@ -141,8 +144,7 @@ void MainFrame::OnDeleteSeries(wxCommandEvent&)
     const auto [series, row] = TakeSelectedSeries(currentPanelSeries, currentSeriesList);
     if (!series)
         return;
-    if (wxMessageBox(_("Are you sure want delete series?"), _("Confirmation"),
-                     wxYES_NO | wxYES_DEFAULT | wxICON_INFORMATION) == wxNO)
+    if (!AnsweredYes(_("Are you sure want delete series?"), _("Confirmation"), false))
         return;
     EraseSeries(row);
     currentPanelSeries->DeleteSelectedRow();

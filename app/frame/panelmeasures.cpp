@@ -64,6 +64,9 @@ void PanelMeasures::AddMeasure(const Measure& measure, int index)
     list->SetItemState(last, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     list->SetItemState(last, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     list->EnsureVisible(last);
+    // The list lays its rows out and paints them only when idle, which a run never is: the row
+    // shows now, when its measure completes.
+    list->Update();
 }
 
 void PanelMeasures::ResizeColumns()

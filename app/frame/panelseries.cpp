@@ -145,8 +145,9 @@ void PanelSeries::OnListKeyDown(wxListEvent& event)
 {
     if (event.GetKeyCode() == WXK_DELETE)
     {
-        wxCommandEvent blank;
-        frame->OnDeleteSeries(blank);
+        // As the menu's Delete series, so that it is refused alike while the frame is busy.
+        wxCommandEvent command(wxEVT_MENU, MenuDeleteSeries);
+        frame->ProcessWindowEvent(command);
         return;
     }
     event.Skip();
@@ -163,6 +164,8 @@ void PanelSeries::OnSeriesActivated(wxListEvent& event)
 
 void PanelSeries::OnContextMenu(wxContextMenuEvent& event)
 {
+    if (frame->IsBusy())
+        return;
     ShowPopupMenu(ContextMenuPoint(*this, event));
 }
 

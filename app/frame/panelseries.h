@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 
 #include "app/run/releaseseries.h"
+#include "device/exception.h"
 #include "device/pointinfo.h"
 #include "series/measure.h"
 
@@ -58,6 +59,12 @@ public:
 
     // The run of a series on the point.
     void RunSeries(Series& series);
+    // Thrown by ReleaseMeasures when the rollback failed after the run's measures were kept:
+    // they are in its list, and the caller stores them before reporting the failure.
+    struct RollbackFailedAfterMeasures
+    {
+        delvo_nexil::Exception error;
+    };
     bool ReleaseMeasures(std::vector<Measure>& measures, Series& series);
     void RollbackDynParams(delvo_nexil::SerialPortNexilProtocol& protocol, Series& series,
                            const PointInfo& saved, int savedAlgorithm);
@@ -71,6 +78,9 @@ private:
     void WriteRow(int row, const Series& series);
     // Selects the row currentRow, when it is a row of the list.
     void SelectRow();
+    // The run's end when its measures are kept: the series takes them and the panels show it.
+    void StoreMeasures(Series& series, const std::vector<Measure>& measures);
+    void PlaceProgressDialog(wxWindow& dialog) const;
 
     MainFrame* frame;
     MainPanel* tab;

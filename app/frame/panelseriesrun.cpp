@@ -5,16 +5,18 @@
 #include <cstdint>
 
 #include <wx/busyinfo.h>
-#include <wx/msgdlg.h>
+#include <wx/display.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
+#include "app/dialogs/question.h"
 #include "app/dialogs/wxreleaseprogress.h"
 #include "app/frame/dataexchangeerror.h"
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/panelmeasures.h"
 #include "app/frame/panelstatus.h"
+#include "app/frame/progressplacement.h"
 #include "app/run/dynparamsrows.h"
 #include "app/run/portname.h"
 #include "app/settings/appsettings.h"
@@ -39,23 +41,16 @@ int ClampedProduct(std::int32_t first, std::int32_t second)
 
 void PanelSeries::RunSeries(Series& series)
 {
+    WorkGuard::Hold busy(frame->GetWorkGuard());
     if (series.IsScaled() &&
-        wxMessageBox(_("Are you sure want run series again"), _("Confirmation"),
-                     wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION) != wxYES)
+        !AnsweredYes(_("Are you sure want run series again"), _("Confirmation"), true))
         return;
 
+    std::vector<Measure> measures;
     try
     {
-        std::vector<Measure> measures;
         if (ReleaseMeasures(measures, series))
-        {
-            series.SetMeasures(measures);
-            if (currentRow >= 0 && currentRow < GetRowCount())
-                list->SetItem(currentRow, 2, series.TrueValueWithUnitText());
-            frame->ShowSeriesMeasures(currentRow);
-            SelectRow();
-            panelStatus->Reset();
-        }
+            StoreMeasures(series, measures);
         else
         {
             panelStatus->Reset();
@@ -64,12 +59,28 @@ void PanelSeries::RunSeries(Series& series)
             SelectRow();
         }
     }
+    catch (const RollbackFailedAfterMeasures& failure)
+    {
+        // The point keeps the run's parameters: the operator learns it after seeing the measures.
+        StoreMeasures(series, measures);
+        ShowDataExchangeError(failure.error);
+    }
     catch (const delvo_nexil::Exception& error)
     {
         // The measures received so far stay in the measures panel, but never reach the series.
         ShowDataExchangeError(error);
         panelStatus->Reset();
     }
+}
+
+void PanelSeries::StoreMeasures(Series& series, const std::vector<Measure>& measures)
+{
+    series.SetMeasures(measures);
+    if (currentRow >= 0 && currentRow < GetRowCount())
+        list->SetItem(currentRow, 2, series.TrueValueWithUnitText());
+    frame->ShowSeriesMeasures(currentRow);
+    SelectRow();
+    panelStatus->Reset();
 }
 
 bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series)
@@ -110,11 +121,14 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     releaser->SetSamplesPerMeasure(series.GetTime());
     const std::int32_t samplesPerMeasure = releaser->GetSamplesPerMeasure();
 
+    // One step more than the samples: the rollback is the run's last step, and the dialog would
+    // hide itself, enabling the frame again, on reaching its end. The run hides it itself.
     const wxString title = _("Wait, while measures are being released...");
     wxProgressDialog dialog(title, FormatNumber(title, 1, quantity),
-                            std::max(ClampedProduct(samplesPerMeasure, quantity), 1), tab,
-                            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
+                            ClampedProduct(samplesPerMeasure, quantity) + 1, tab,
+                            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
                                 wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+    PlaceProgressDialog(dialog);
     WxReleaseProgress progress(dialog);
     panelMeasures->Clear();
 
@@ -142,15 +156,37 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
         delvo_nexil::SleepMs(PauseAfterMeasureMs);
     }
 
-    RollbackDynParams(protocol, series, saved, savedAlgorithm);
+    const bool keep = !stopped || releaser->GetDecision() == ReleaseDecision::Keep;
+    try
+    {
+        RollbackDynParams(protocol, series, saved, savedAlgorithm);
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        if (!keep)
+            throw;
+        measures = std::move(received);
+        throw RollbackFailedAfterMeasures{error};
+    }
 
     dialog.Hide();
-    if (stopped && releaser->GetDecision() != ReleaseDecision::Keep)
+    if (!keep)
         return false;
+    // The dialog's window disabler still holds the frame: pending events are handled, input is
+    // not.
     if (!stopped)
         wxSafeYield(frame, true);
     measures = std::move(received);
     return true;
+}
+
+void PanelSeries::PlaceProgressDialog(wxWindow& dialog) const
+{
+    const int display = wxDisplay::GetFromWindow(tab);
+    const wxRect workArea =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    dialog.Move(ProgressDialogPosition(dialog.GetSize(), tab->GetScreenRect(),
+                                       panelStatus->GetScreenRect(), workArea));
 }
 
 void PanelSeries::RollbackDynParams(delvo_nexil::SerialPortNexilProtocol& protocol, Series& series,

@@ -422,7 +422,9 @@ TEST_P(CloseTest, AsksAboutUnsavedTabsAndStoresTheGeometry)
 INSTANTIATE_TEST_SUITE_P(Frame, CloseTest,
                          testing::Values(CloseCase{false, wxID_NONE, true},
                                          CloseCase{true, wxID_YES, true},
-                                         CloseCase{true, wxID_NO, false}));
+                                         CloseCase{true, wxID_NO, false},
+                                         // Escape and the close box of the question.
+                                         CloseCase{true, wxID_CANCEL, false}));
 
 // Chooses a port and types an address in the options dialog, then ends it as OK or Cancel does.
 class OptionsAnswer : public wxExpectModalBase<DlgOptions, OptionsAnswer>
@@ -436,7 +438,7 @@ public:
 protected:
     int OnInvoked(DlgOptions* dialog) const override
     {
-        XRCCTRL(*dialog, "ID_CH_SERIAL_PORT", wxChoice)->SetStringSelection(port);
+        XRCCTRL(*dialog, "ID_CH_SERIAL_PORT", wxComboBox)->SetValue(port);
         XRCCTRL(*dialog, "ID_TC_ADDRESS", wxTextCtrl)->SetValue(address);
         return code == wxID_OK && !dialog->TakeChoice() ? wxID_CANCEL : code;
     }

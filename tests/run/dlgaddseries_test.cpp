@@ -36,11 +36,30 @@ TEST(SeriesDialogFields, TrueValuesAcceptACommaAsTheDecimalSeparator)
         EXPECT_DOUBLE_EQ(LeadingDecimal(text), value) << text;
 }
 
-TEST(SeriesDialogFields, QuantityAndTimeMustNotBeEmpty)
+TEST(SeriesDialogFields, QuantityAndTimeMustNotBeEmptyAndTheTrueValueMustFitAFloat)
 {
-    EXPECT_EQ(MissingSeriesFieldMessage("", ""), "You need enter quantity measures");
-    EXPECT_EQ(MissingSeriesFieldMessage("3", ""), "You need enter time release");
-    EXPECT_EQ(MissingSeriesFieldMessage("abc", "x"), "");
+    const wxString tooLarge = "You need enter true value from -3.40282e+038 to 3.40282e+038";
+    const struct
+    {
+        const char* quantity;
+        const char* time;
+        const char* trueValue;
+        wxString message;
+    } cases[] = {
+        {"", "", "1e39", "You need enter quantity measures"},
+        {"3", "", "1e39", "You need enter time release"},
+        {"abc", "x", "", ""},
+        {"1", "1", "3.4e38", ""},
+        {"1", "1", "-3,4e38", ""},
+        {"1", "1", "1e-50", ""},
+        {"1", "1", "word", ""},
+        {"1", "1", "3.5e38", tooLarge},
+        {"1", "1", "-1e39", tooLarge},
+        {"1", "1", "1e999", tooLarge},
+        {"1", "1", "2e308x", tooLarge},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SeriesFieldMessage(c.quantity, c.time, c.trueValue), c.message) << c.trueValue;
 }
 
 TEST(DlgAddSeries, TheNewFormProposesANumberedNameAndAnEmptyUnit)
@@ -87,6 +106,19 @@ TEST(DlgAddSeries, EmptyQuantityOrTimeKeepsTheDialogOpenWithAnError)
     dialog->GetTimeField()->SetValue("3s");
     EXPECT_TRUE(dialog->Validate());
     DestroyAndWait(dialog);
+}
+
+TEST(DlgAddSeries, BothFormsRefuseATrueValueBeyondAFloat)
+{
+    for (DlgAddSeries* dialog : {new DlgAddSeries(nullptr, 1, 0, 1, 1),
+                                 new DlgAddSeries(nullptr, "Cs-137", 1, "Bq", 4, 2)})
+    {
+        dialog->GetTrueValueField()->SetValue("1e39");
+        wxTEST_DIALOG(
+            EXPECT_FALSE(dialog->Validate()),
+            ExpectMessage("You need enter true value from -3.40282e+038 to 3.40282e+038", wxID_OK));
+        DestroyAndWait(dialog);
+    }
 }
 
 TEST(DlgAddSeries, ReadingTakesTheFieldsAsTyped)

@@ -33,24 +33,6 @@ private:
     std::function<int(DlgAddSeries&)> act;
 };
 
-// A message box with the given text, closed with the button id answer (wxID_YES and so on).
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
-{
-public:
-    ExpectMessage(const wxString& message, int answer) : message(message), answer(answer) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage(), message);
-        return answer;
-    }
-
-private:
-    wxString message;
-    int answer;
-};
-
 // "Error in data exchange! Reason is %s" with the text of code.
 wxString ExchangeErrorText(std::uint32_t code);
 

@@ -180,7 +180,7 @@ TEST_F(SeriesCommandsTest, EditWithRunRunsTheEditedSeries)
 
 using DeleteAnswer = CaseTest<SeriesCommandsTest, int>;
 
-TEST_P(DeleteAnswer, OnlyNoKeepsTheSeries)
+TEST_P(DeleteAnswer, OnlyYesDeletesTheSeries)
 {
     const int answer = GetParam();
     AddSeries("One", 1, 1, 1);
@@ -191,7 +191,7 @@ TEST_P(DeleteAnswer, OnlyNoKeepsTheSeries)
     wxTEST_DIALOG(Command(MenuDeleteSeries),
                   ExpectMessage("Are you sure want delete series?", answer));
 
-    if (answer == wxID_NO)
+    if (answer != wxID_YES)
     {
         EXPECT_EQ(CurrentList().series.size(), 3u);
         EXPECT_FALSE(CurrentList().modified);
@@ -205,7 +205,8 @@ TEST_P(DeleteAnswer, OnlyNoKeepsTheSeries)
     EXPECT_EQ(SeriesCell(1, 1), "Two");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DeleteAnswer, testing::Values(wxID_YES, wxID_NO));
+// Cancel is what Escape and the close box of the question answer.
+INSTANTIATE_TEST_SUITE_P(Answers, DeleteAnswer, testing::Values(wxID_YES, wxID_NO, wxID_CANCEL));
 
 TEST_F(SeriesCommandsTest, CommandsOnASeriesNeedASelectedRow)
 {

@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include <wx/progdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -188,14 +189,16 @@ TEST_F(SeriesRunTest, WithoutRollbackThePointKeepsTheSeriesParameters)
     EXPECT_TRUE(TakenSamples().empty());
 }
 
-TEST_F(SeriesRunTest, ASeriesWithResultsAsksAndNoLeavesEverything)
+TEST_F(SeriesRunTest, ASeriesWithResultsAsksAndAnythingButYesLeavesEverything)
 {
     Series& series = AddSeriesWithMeasures("Done", {{4, "Bq", 1, 1}, {6, "Bq", 1, 1}});
     PanelStatus* status = frame->GetCurrentPanelStatus();
     status->GetLabel(1)->SetLabel("Left by the last run");
     frame->ShowSeriesMeasures(0);
 
-    wxTEST_DIALOG(Run(0), ExpectMessage("Are you sure want run series again", wxID_NO));
+    // Cancel is what Escape and the close box of the question answer.
+    for (int answer : {wxID_NO, wxID_CANCEL})
+        wxTEST_DIALOG(Run(0), ExpectMessage("Are you sure want run series again", answer));
 
     EXPECT_TRUE(point.Requests().empty());
     EXPECT_EQ(series.GetMeasureCount(), 2);
@@ -309,6 +312,127 @@ TEST_F(SeriesRunTest, AFailedPreparationLeavesThePointAndTheSeries)
     EXPECT_EQ(series.GetMeasureCount(), 0);
     EXPECT_TRUE(frame->GetTab(0)->GetPointInfo().params.empty());
     ExpectStatusPanelReset();
+}
+
+// The progress dialog of the running series, or null.
+wxProgressDialog* ShownProgressDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxProgressDialog*>(window); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+TEST_F(SeriesRunTest, CommandsDuringTheLastMeasureAreRefused)
+{
+    AddSeries("Other", 1, 1, 1);
+    Series& series = AddSettingSeries(2, 1);
+    // Delete, F2, Ctrl+N and Ctrl+W arrive while the last measure is taken: handled at once, as
+    // the key of the series list, and queued for the yields that follow.
+    DuringRun keys(
+        [this]
+        {
+            if (MeasureRows() < 1)
+                return false;
+            const int commands[] = {MenuDeleteSeries, MenuRunSeries, MenuNewSeries, MenuDeleteTab};
+            for (int id : commands)
+            {
+                Command(id);
+                wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, id));
+            }
+            wxListCtrl* list = frame->GetCurrentPanelSeries()->GetList();
+            wxListEvent key(wxEVT_LIST_KEY_DOWN, list->GetId());
+            key.SetEventObject(list);
+            key.SetKeyCode(WXK_DELETE);
+            list->ProcessWindowEvent(key);
+            return true;
+        });
+
+    Run(1);
+    YieldFor(std::chrono::milliseconds(50));
+
+    // No question was asked (an unexpected dialog fails the test), nothing was deleted or added,
+    // and the series holds the run's measures.
+    EXPECT_EQ(frame->GetTabCount(), 1);
+    ASSERT_EQ(CurrentList().series.size(), 2u);
+    EXPECT_EQ(CurrentList().series[1].get(), &series);
+    EXPECT_EQ(series.GetMeasureCount(), 2);
+    EXPECT_EQ(TakenSamples().size(), 2u);
+    EXPECT_FALSE(frame->IsBusy());
+}
+
+TEST_F(SeriesRunTest, AFailedRollbackAfterTheLastMeasureKeepsTheMeasures)
+{
+    Series& series = AddSettingSeries(2, 1);
+    // The next write of the float parameter is the rollback's first.
+    DuringRun failRollback(
+        [this]
+        {
+            if (MeasureRows() < 1)
+                return false;
+            point.FailNextRequestsOf(FloatParameter, 1,
+                                     FaultSpec{kalvit_test::Fault::ErrorAnswer, 4});
+            return true;
+        });
+
+    wxTEST_DIALOG(Run(0), ExpectMessage(ExchangeErrorText(4), wxID_OK));
+
+    ASSERT_EQ(series.GetMeasureCount(), 2);
+    EXPECT_EQ(series.MeasureValueText(1),
+              Series(MeasuresOfTakenSamples(1), "", 0, 1, 1, 1, "").MeasureValueText(1));
+    EXPECT_EQ(MeasureRows(), 2);
+    // The point kept the series' parameters, and the tab does not take them for the point's own.
+    EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(1));
+    EXPECT_TRUE(frame->GetTab(0)->GetPointInfo().params.empty());
+    ExpectStatusPanelReset();
+}
+
+TEST_F(SeriesRunTest, TheProgressDialogLeavesTheStatusIndicatorsInView)
+{
+    AddSettingSeries(2, 1);
+    wxRect dialogRect;
+    DuringRun watch(
+        [&]
+        {
+            if (wxProgressDialog* dialog = ShownProgressDialog())
+                dialogRect = dialog->GetScreenRect();
+            return false;
+        });
+
+    Run(0);
+
+    ASSERT_FALSE(dialogRect.IsEmpty());
+    EXPECT_FALSE(dialogRect.Intersects(frame->GetCurrentPanelStatus()->GetScreenRect()));
+    EXPECT_FALSE(ShownProgressDialog());
+}
+
+TEST_F(SeriesRunTest, AfterResumingEscapeReachesTheProgressDialogAgain)
+{
+    AddSettingSeries(3, 1);
+    int focusId = wxID_NONE;
+    bool focusInProgressDialog = false;
+    bool cancelled = false;
+    DuringRun cancelThenWatch(
+        [&]
+        {
+            if (!cancelled)
+                cancelled = MeasureRows() >= 1 && PressProgressCancel();
+            else if (MeasureRows() >= 2)
+            {
+                if (wxWindow* focus = wxWindow::FindFocus())
+                {
+                    focusId = focus->GetId();
+                    focusInProgressDialog = wxGetTopLevelParent(focus) == ShownProgressDialog();
+                }
+                return true;
+            }
+            return false;
+        });
+
+    wxTEST_DIALOG(Run(0), ExpectMessage("Are you want save received result", wxID_CANCEL));
+
+    EXPECT_EQ(focusId, wxID_CANCEL);
+    EXPECT_TRUE(focusInProgressDialog);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 //   condition holds or the bound passes; returns the condition's last value.
 // - YieldFor(duration): runs the event loop for that long.
 // - DestroyAndWait(window): Destroy() and yield until a top-level window is really gone.
+// - ExpectMessage(text, answer): a message box that must show text, answered with the button
+//   id answer (wxID_YES, wxID_NO, wxID_CANCEL, wxID_OK).
 // - TempWorkingDirectory: a fresh empty directory made the working directory for the object's
 //   lifetime, then removed with its contents (the settings file and the retry log of the
 //   program go to the working directory). path() gives its absolute path.
@@ -30,6 +32,7 @@
 #define wxTEST_DIALOG_HOOK_CLASS WindowTestDialogHook
 
 #include <gtest/gtest.h>
+#include <wx/msgdlg.h>
 #include <wx/string.h>
 #include <wx/testing.h>
 #include <wx/window.h>
@@ -49,6 +52,24 @@ protected:
 private:
     const char* file;
     int line;
+};
+
+// A message box with the given text, closed with the button id answer (wxID_YES and so on).
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
+{
+public:
+    ExpectMessage(const wxString& message, int answer) : message(message), answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), message);
+        return answer;
+    }
+
+private:
+    wxString message;
+    int answer;
 };
 
 bool YieldUntil(const std::function<bool()>& condition,
