@@ -1,25 +1,32 @@
 #include "app/dialogs/dlgoptions.h"
 
+#include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/settings/appsettings.h"
+#include "app/settings/serialportnames.h"
 #include "device/numbertext.h"
 
 DlgOptions::DlgOptions(wxWindow* parent) : parent(parent), chosenAddress(AppSettings.address)
 {
     wxXmlResource::Get()->LoadDialog(this, parent, "ID_DLG_PARAMS");
-    portChoice = static_cast<wxChoice*>(FindWindow(XRCID("ID_CH_SERIAL_PORT")));
-    addressText = static_cast<wxTextCtrl*>(FindWindow(XRCID("ID_TC_ADDRESS")));
+    portChoice = XRCCTRL(*this, "ID_CH_SERIAL_PORT", wxComboBox);
+    addressText = XRCCTRL(*this, "ID_TC_ADDRESS", wxTextCtrl);
     FillPorts();
-    portChoice->SetSelection(portChoice->FindString(AppSettings.serialPort, false));
+    // The configured port stays offered and chosen, also when it is none of the offered names;
+    // OK without a change keeps it.
+    int configured = portChoice->FindString(AppSettings.serialPort, false);
+    if (configured == wxNOT_FOUND && !AppSettings.serialPort.empty())
+        configured = portChoice->Append(AppSettings.serialPort);
+    portChoice->SetSelection(configured);
     const delvo_nexil::Address& address = AppSettings.address;
     addressText->SetValue(FormatNumber("%03d.%03d.%03d", address.a, address.b, address.c));
 }
 
 void DlgOptions::FillPorts()
 {
-    for (int port = 1; port <= PortCount; ++port)
-        portChoice->Append(FormatNumber("COM%d", port));
+    for (const wxString& name : OfferedPortNames())
+        portChoice->Append(name);
 }
 
 bool DlgOptions::TakeChoice()
@@ -27,12 +34,15 @@ bool DlgOptions::TakeChoice()
     delvo_nexil::Address typed;
     if (!ParseAddress(addressText->GetValue(), typed))
     {
+        wxMessageBox(_("Point address: enter three numbers from 0 to 255 separated by points, "
+                       "for example 255.255.255"),
+                     _("Error"), wxOK | wxICON_ERROR, this);
         addressText->SetFocus();
         addressText->SelectAll();
         return false;
     }
     chosenAddress = typed;
-    chosenPort = portChoice->GetStringSelection();
+    chosenPort = portChoice->GetValue();
     return true;
 }
 

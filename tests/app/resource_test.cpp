@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
@@ -86,7 +87,7 @@ const std::vector<ResourceObject>& UsedObjects()
         {"ID_DLG_PARAMS",
          true,
          "Options",
-         {{"ID_CH_SERIAL_PORT", wxCLASSINFO(wxChoice)},
+         {{"ID_CH_SERIAL_PORT", wxCLASSINFO(wxComboBox)},
           {"ID_TC_ADDRESS", wxCLASSINFO(wxTextCtrl)},
           {"wxID_OK", wxCLASSINFO(wxButton)},
           {"wxID_CANCEL", wxCLASSINFO(wxButton)}}},
@@ -242,7 +243,7 @@ TEST(Resource, AboutHoldsTheProgramAndMakerLines)
     {
         for (wxWindow* child : window->GetChildren())
         {
-            if (auto* text = wxDynamicCast(child, wxStaticText))
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
                 return text;
             if (wxStaticText* text = findText(child))
                 return text;
