@@ -61,8 +61,8 @@ void DlgAddSeries::FillControls()
 
 bool DlgAddSeries::Validate()
 {
-    const wxString message =
-        MissingSeriesFieldMessage(quantityField->GetValue(), timeField->GetValue());
+    const wxString message = SeriesFieldMessage(quantityField->GetValue(), timeField->GetValue(),
+                                                trueValueField->GetValue());
     if (message.empty())
         return true;
     wxMessageBox(message, _("Error"), wxOK | wxICON_ERROR, nullptr);

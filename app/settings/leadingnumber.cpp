@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <string>
 
 namespace
@@ -35,8 +38,19 @@ std::int32_t LeadingInteger(const wxString& text)
         std::numeric_limits<std::int32_t>::max()));
 }
 
-double LeadingDecimal(const wxString& text)
+namespace
 {
+
+enum class DecimalRange
+{
+    Fits,
+    BeyondDouble,
+};
+
+// The leading decimal number of text, with "," read as the decimal point; 0 without one.
+double ReadLeadingDecimal(const wxString& text, DecimalRange& range)
+{
+    range = DecimalRange::Fits;
     wxString pointed = text;
     pointed.Replace(",", ".");
     const std::string bytes = pointed.utf8_string();
@@ -51,9 +65,33 @@ double LeadingDecimal(const wxString& text)
     double value = 0.0;
     const std::from_chars_result result =
         std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+    {
+        // Too small a number and too large a one both read as 0; only the C library's reading
+        // of the same digits tells them apart.
+        static const locale_t cNumbers = newlocale(LC_NUMERIC_MASK, "C", locale_t());
+        if (std::isinf(strtod_l(std::string(begin, result.ptr).c_str(), nullptr, cNumbers)))
+            range = DecimalRange::BeyondDouble;
+        return 0.0;
+    }
     if (result.ec != std::errc())
         return 0.0;
     return negative ? -value : value;
+}
+
+} // namespace
+
+double LeadingDecimal(const wxString& text)
+{
+    DecimalRange range;
+    return ReadLeadingDecimal(text, range);
+}
+
+bool LeadingDecimalFitsFloat(const wxString& text)
+{
+    DecimalRange range;
+    const double value = ReadLeadingDecimal(text, range);
+    return range == DecimalRange::Fits && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 double LeadingDouble(const wxString& text)

@@ -16,6 +16,10 @@ std::int32_t LeadingInteger(const wxString& text);
 // 0.0 for an empty text, a text without a leading number, or a number beyond the double range.
 double LeadingDecimal(const wxString& text);
 
+// Whether the leading decimal number of text, read as LeadingDecimal reads it, lies within the
+// range of a 32-bit float; a text without a leading number does.
+bool LeadingDecimalFitsFloat(const wxString& text);
+
 // The leading decimal number of text with a decimal point, whatever the locale; 0 when the
 // text does not start with a number.
 double LeadingDouble(const wxString& text);
