@@ -2,10 +2,12 @@
 
 #include <clocale>
 
+#include <wx/display.h>
 #include <wx/msgout.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/frame/mainframe.h"
+#include "app/framebounds.h"
 #include "app/settings/appsettings.h"
 #include "app/settings/settingsexchange.h"
 #include "resources/resource.h"
@@ -19,7 +21,10 @@ bool App::OnInit()
     // No catalog is loaded yet, so the name is the same in every language.
     instanceChecker = std::make_unique<wxSingleInstanceChecker>(_("Kalvit"), wxString());
     if (instanceChecker->IsAnotherRunning())
+    {
+        wxMessageOutputStderr().Printf("Kalvit is already running.\n");
         return false;
+    }
 
     InitLanguage();
     AddCatalog("delvo_nexil");
@@ -34,12 +39,12 @@ bool App::OnInit()
     std::setlocale(LC_NUMERIC, "C");
 
     auto* frame = new MainFrame();
-    if (AppSettings.x != AppSettings::NotSetPosition &&
-        AppSettings.y != AppSettings::NotSetPosition)
-        frame->Move(AppSettings.x, AppSettings.y);
-    if (AppSettings.width != AppSettings::NotSetSize &&
-        AppSettings.height != AppSettings::NotSetSize)
-        frame->SetSize(AppSettings.width, AppSettings.height);
+    // A stored place or size from another screen, or written by hand, is brought into this one.
+    const int display = wxDisplay::GetFromPoint(wxPoint(AppSettings.x, AppSettings.y));
+    const wxRect workArea =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    frame->SetSize(StartFrameBounds(frame->GetRect(), AppSettings.x, AppSettings.y,
+                                    AppSettings.width, AppSettings.height, workArea));
     frame->Show();
     SetTopWindow(frame);
     return true;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,7 +33,8 @@ class Program
 {
 public:
     // home holds the single-instance lock, so that no other run on this machine interferes.
-    explicit Program(const std::string& home)
+    // The program's standard error goes to errorFile when one is named.
+    explicit Program(const std::string& home, const std::string& errorFile = std::string())
     {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry)
@@ -44,8 +46,14 @@ public:
             envp.push_back(entry.data());
         envp.push_back(nullptr);
         char* argv[] = {const_cast<char*>(KALVIT_PROGRAM), nullptr};
-        if (posix_spawn(&pid, KALVIT_PROGRAM, nullptr, nullptr, argv, envp.data()) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid, KALVIT_PROGRAM, &actions, nullptr, argv, envp.data()) != 0)
             pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~Program()
     {
@@ -133,10 +141,12 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
 
     {
-        Program second(home);
+        const std::string errors = home + "/second.err";
+        Program second(home, errors);
         const int exitCode = second.WaitForExit(std::chrono::seconds(10));
         EXPECT_NE(exitCode, -1000) << "a second instance keeps running";
         EXPECT_NE(exitCode, 0);
+        EXPECT_EQ(Output("cat '" + errors + "'"), "Kalvit is already running.\n");
     }
     EXPECT_EQ(VisibleMainWindowsOf(first, std::chrono::seconds(2)), window + "\n");
     EXPECT_FALSE(wxFileExists("kalvit.ini")) << "settings written before any exit";

@@ -1,0 +1,42 @@
+#include "app/framebounds.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings/appsettings.h"
+
+namespace
+{
+
+constexpr std::int32_t NoPlace = AppSettings::NotSetPosition;
+constexpr std::int32_t NoSize = AppSettings::NotSetSize;
+
+struct BoundsCase
+{
+    const char* what;
+    std::int32_t x, y, width, height;
+    wxRect expected;
+};
+
+TEST(StartFrameBounds, StoredPlacesAndSizesAreBroughtIntoTheWorkArea)
+{
+    // A 1280 x 1000 work area below a 24-pixel panel; the frame's own bounds centre it.
+    const wxRect workArea(0, 24, 1280, 1000);
+    const wxRect own(90, 199, 1100, 650);
+    const BoundsCase cases[] = {
+        {"nothing stored", NoPlace, NoPlace, NoSize, NoSize, own},
+        {"stored and fitting", 10, 40, 800, 600, wxRect(10, 40, 800, 600)},
+        {"the largest size", 2147483647, 2147483647, 2147483647, 2147483647,
+         wxRect(0, 24, 1280, 1000)},
+        {"off to the right and below", 5000, 3000, 800, 600, wxRect(480, 424, 800, 600)},
+        {"off to the left and above", -900, -700, 800, 600, wxRect(0, 24, 800, 600)},
+        {"partly outside", 1000, 900, 800, 600, wxRect(480, 424, 800, 600)},
+        {"a size that is no size", 10, 40, 0, -5, wxRect(10, 40, 1100, 650)},
+        {"a size without a place", NoPlace, NoPlace, 1280, 1200, wxRect(0, 24, 1280, 1000)},
+        {"a place without a size", -50, 40, NoSize, NoSize, wxRect(0, 40, 1100, 650)},
+    };
+    for (const BoundsCase& c : cases)
+        EXPECT_EQ(StartFrameBounds(own, c.x, c.y, c.width, c.height, workArea), c.expected)
+            << c.what;
+}
+
+} // namespace
