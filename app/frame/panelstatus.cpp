@@ -31,7 +31,7 @@ wxStaticText* PanelStatus::Indicator(int bit, wxString StatusBitIds::*name) cons
 {
     if (bit < 1 || bit > StatusBits::MaxBitCount)
         return nullptr;
-    return wxDynamicCast(FindWindow(XRCID(ids[bit - 1].*name)), wxStaticText);
+    return dynamic_cast<wxStaticText*>(FindWindow(XRCID(ids[bit - 1].*name)));
 }
 
 wxStaticText* PanelStatus::GetBox(int bit) const
