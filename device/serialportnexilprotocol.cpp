@@ -329,14 +329,25 @@ std::size_t SerialPortNexilProtocol::ReadVariable(const Address& point, std::uin
 {
     SendRead(point, expectedType, variable);
     ReceiveAnswer();
-    const long typeBytes = ValueBytesOfType(AnswerType(), AnswerDataLength());
-    if (typeBytes < 0)
+    const long typed = ValueBytesOfType(AnswerType(), AnswerDataLength());
+    if (typed < 0)
         Fail(UnsupportedDataFormat, __LINE__);
-    const std::size_t count =
-        AnswerValueBytes(std::min(static_cast<std::size_t>(typeBytes), capacity));
+    const auto typeBytes = static_cast<std::size_t>(typed);
+    // Only a fixed-size type can fall short, and its value would keep the caller's old bytes.
+    if (AnswerValueBytes(typeBytes) < typeBytes)
+        Fail(UnsupportedDataFormat, __LINE__);
+    const std::size_t count = AnswerValueBytes(std::min(typeBytes, capacity));
     if (count > 0)
         std::memcpy(destination, AnswerData() + 1, count);
     return count;
+}
+
+void SerialPortNexilProtocol::ReadWhole(const Address& point, std::uint8_t expectedType,
+                                        Variable variable, std::uint8_t* destination,
+                                        std::size_t size)
+{
+    if (ReadVariable(point, expectedType, variable, destination, size) < size)
+        Fail(UnsupportedDataFormat, __LINE__);
 }
 
 void SerialPortNexilProtocol::WriteVariable(const Address& point, std::uint8_t type,
@@ -407,16 +418,15 @@ void SerialPortNexilProtocol::WriteAlgorithm(const Address& point, std::uint8_t 
 void SerialPortNexilProtocol::ReadStatusWord(const Address& point, std::uint16_t& status)
 {
     std::uint8_t word[2];
-    StoreLittleEndian16(status, word);
-    ReadVariable(point, TypeWord, VariableStatusWord, word, sizeof word);
+    ReadWhole(point, TypeWord, VariableStatusWord, word, sizeof word);
     status = LoadLittleEndian16(word);
 }
 
 void SerialPortNexilProtocol::ReadMeasure(const Address& point, float& value, float& pulses,
                                           std::uint32_t& counter)
 {
-    std::uint8_t sample[MeasureSampleSize] = {};
-    ReadVariable(point, TypeByte, VariableMeasure, sample, sizeof sample);
+    std::uint8_t sample[MeasureSampleSize];
+    ReadWhole(point, TypeByte, VariableMeasure, sample, sizeof sample);
     value = LoadLittleEndianFloat(sample);
     pulses = LoadLittleEndianFloat(sample + 4);
     counter = LoadLittleEndian32(sample + 8);

@@ -254,9 +254,7 @@ TEST_F(PointLinkTest, ReadsCopyWhatTheAnswerHasAndNeverPastTheDestination)
         // Longer than the destination: cut.
         {SimValue::Bytes(1, {1, 2, 3, 4, 5, 6}), 4, 4, {1, 2, 3, 4, 0xEE, 0xEE}},
         {SimValue::Raw8({1, 2, 3, 4, 5, 6, 7, 8}), 5, 5, {1, 2, 3, 4, 5, 0xEE}},
-        // Shorter than its type: the rest keeps its content.
-        {SimValue::Bytes(5, {0x12}), 6, 1, {0x12, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
-        {SimValue::Bytes(31, {9, 8, 7}), 6, 3, {9, 8, 7, 0xEE, 0xEE, 0xEE}},
+        // A byte string may be empty.
         {SimValue::Bytes(1, {}), 6, 0, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         // Longer than its type: the type decides.
         {SimValue::Bytes(11, {1, 2, 3, 4, 5, 6}), 6, 4, {1, 2, 3, 4, 0xEE, 0xEE}},
@@ -269,6 +267,31 @@ TEST_F(PointLinkTest, ReadsCopyWhatTheAnswerHasAndNeverPastTheDestination)
         EXPECT_EQ(link.ReadVariable(pointAddress, 1, 40, destination.data(), c.capacity), c.copied)
             << int(c.answer.type);
         EXPECT_EQ(destination, c.destination) << int(c.answer.type);
+    }
+}
+
+TEST_F(PointLinkTest, FixedSizeAnswersShorterThanTheirTypeAreRefused)
+{
+    const std::pair<SimValue, Fault> cases[] = {
+        {SimValue::Bytes(5, {0x12}), Fault::None},
+        {SimValue::Word(0x1234), Fault::NoDataBlock},
+        {SimValue::Bytes(11, {1, 2, 3}), Fault::None},
+        {SimValue::Bytes(13, {1}), Fault::None},
+        {SimValue::Bytes(25, {}), Fault::None},
+        {SimValue::Float(1.0f), Fault::NoDataBlock},
+        {SimValue::Bytes(31, {1, 2, 3, 4, 5, 6, 7}), Fault::None},
+    };
+    for (const auto& [answer, fault] : cases)
+    {
+        point.Set(40, answer);
+        if (fault != Fault::None)
+            point.FailNextRequest({fault, 0});
+        Bytes destination(8, 0xEE);
+        EXPECT_EQ(CodeOf([&] { link.ReadVariable(pointAddress, 1, 40, destination.data(), 8); }),
+                  UnsupportedDataFormat)
+            << int(answer.type) << " with " << answer.bytes.size() << " bytes";
+        EXPECT_EQ(link.GetLastError(), UnsupportedDataFormat);
+        EXPECT_EQ(destination, Bytes(8, 0xEE));
     }
 }
 
