@@ -1,6 +1,8 @@
 #include "tests/device/pointlinktest.h"
 
 #include <array>
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -237,6 +239,67 @@ TEST(PointLinkRawLine, AnAnswerThatStopsAfterItsHeaderIsNoAnswer)
                   code)
             << sent;
         point.join();
+    }
+}
+
+double ProcessCpuSeconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+struct HangUpCase
+{
+    bool beforeRequest;
+    std::size_t sent; // answer bytes that arrive before the line goes away
+    std::uint32_t code;
+};
+
+TEST(PointLinkRawLine, ALineThatGoesAwayEndsTheRequestAtOnceWithoutSpinning)
+{
+    const std::vector<std::uint8_t> answer =
+        kalvit_test::EncodeSimFrame({{1, 1, 1}, {1, 2, 3}, 7, 5, {40, 0x34, 0x12}});
+    const HangUpCase cases[] = {
+        {true, 0, NoAnswer},
+        {false, 0, NoAnswer},
+        {false, 7, NotAllDataReceived},
+        {false, kalvit_test::sim_wire::HeaderSize + 1, NotAllDataReceived},
+    };
+    for (const HangUpCase& c : cases)
+    {
+        kalvit_test::PseudoTerminal line;
+        SerialPortNexilProtocol link(line.SlavePath().c_str());
+        ASSERT_TRUE(link.IsOpen());
+        if (c.beforeRequest)
+            line.HangUp();
+        std::thread point(
+            [&]
+            {
+                if (c.beforeRequest)
+                    return;
+                line.Receive(19, 2000);
+                line.Send(answer.data(), c.sent);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                line.HangUp();
+            });
+        const double cpuBefore = ProcessCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        std::uint8_t value[2] = {};
+        EXPECT_EQ(CodeOf(
+                      [&] {
+                          link.ReadVariable(Address{1, 2, 3}, 5, 40, value, 2);
+                      }),
+                  c.code)
+            << c.sent;
+        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
+        point.join();
+        // A read that kept polling the dead line would run until its 500 ms time-out, on a core.
+        EXPECT_LT(tookMs, 500) << c.sent;
+        EXPECT_LT(cpu, 0.1) << c.sent;
     }
 }
 
