@@ -288,6 +288,13 @@ bool PosixSerialDevice::Drain()
     return fd >= 0 && tcdrain(fd) == 0;
 }
 
+void PosixSerialDevice::DiscardInput()
+{
+    // Empties the terminal's whole input queue, bytes not yet handed to the line discipline too.
+    if (fd >= 0)
+        tcflush(fd, TCIFLUSH);
+}
+
 int PosixSerialDevice::ClearErrors()
 {
     // A terminal reports line errors in the data stream and keeps no error state that stops

@@ -54,6 +54,9 @@ enum PointVariable : Variable
 };
 
 constexpr int VariablesPerAlgorithm = 5;
+// The discard after a failed exchange ends this long after it began at the latest (plus the
+// read then under way), however much the line chatters: two read time-outs.
+constexpr int ExchangeDiscardLimitMs = 1000;
 constexpr std::size_t WordListCapacity = 256;
 constexpr std::size_t MeasureSampleSize = 12;
 
@@ -230,6 +233,12 @@ void SerialPortNexilProtocol::Fail(std::uint32_t code, int line)
     throw Exception(__FILE__, line, code);
 }
 
+void SerialPortNexilProtocol::FailExchange(std::uint32_t code, int line)
+{
+    DiscardUntilQuiet(ExchangeDiscardLimitMs);
+    Fail(code, line);
+}
+
 void SerialPortNexilProtocol::SendRequest(const Address& point, std::uint8_t command,
                                           std::uint8_t type, const std::vector<std::uint8_t>& data)
 {
@@ -240,6 +249,8 @@ void SerialPortNexilProtocol::SendRequest(const Address& point, std::uint8_t com
 
     SetLastError(NoError);
     ClearErrors();
+    // Nothing can be waiting for this request yet: whatever waits is the answer to another.
+    DiscardInput();
     // A failed write is not looked at: it shows up as "No answer" when the answer is awaited.
     Write(header, static_cast<int>(HeaderSize));
     if (!data.empty())
@@ -271,7 +282,7 @@ void SerialPortNexilProtocol::ReadExact(std::uint8_t* destination, std::size_t c
         if (receivedCount == count)
             return;
     }
-    Fail(receivedCount == 0 ? NoAnswer : NotAllDataReceived, __LINE__);
+    FailExchange(receivedCount == 0 ? NoAnswer : NotAllDataReceived, __LINE__);
 }
 
 std::size_t SerialPortNexilProtocol::AnswerDataLength() const
@@ -285,7 +296,7 @@ void SerialPortNexilProtocol::ReceiveAnswer()
     ReadExact(receiveBuffer.data(), HeaderSize);
     const std::size_t dataLength = AnswerDataLength();
     if (dataLength > MaxDataLength)
-        Fail(BufferOverflow, __LINE__);
+        FailExchange(BufferOverflow, __LINE__);
     if (dataLength > 0)
         ReadExact(receiveBuffer.data() + HeaderSize, dataLength + ChecksumSize);
     receivedCount = dataLength > 0 ? static_cast<std::uint32_t>(dataLength + ChecksumSize) : 0;
@@ -296,15 +307,16 @@ void SerialPortNexilProtocol::VerifyAnswer()
 {
     const std::uint8_t* header = receiveBuffer.data();
     const std::size_t dataLength = AnswerDataLength();
-    std::uint32_t code = NoError;
     if (FrameChecksum(header, 10) != LoadLittleEndian32(header + 10))
-        code = HeaderCorrupted;
-    else if (dataLength > 0 && FrameChecksum(AnswerData(), dataLength) !=
-                                   LoadLittleEndian32(AnswerData() + dataLength))
-        code = DataCorrupted;
-    else if (header[6] == CommandErrorAnswer)
-        // An error answer without its code byte is as damaged as one with a wrong checksum.
-        code = dataLength >= 2 ? AnswerData()[1] : static_cast<std::uint32_t>(DataCorrupted);
+        FailExchange(HeaderCorrupted, __LINE__);
+    if (dataLength > 0 &&
+        FrameChecksum(AnswerData(), dataLength) != LoadLittleEndian32(AnswerData() + dataLength))
+        FailExchange(DataCorrupted, __LINE__);
+    if (header[6] != CommandErrorAnswer)
+        return;
+    // An error answer without its code byte is as damaged as one with a wrong checksum.
+    const std::uint32_t code =
+        dataLength >= 2 ? AnswerData()[1] : static_cast<std::uint32_t>(DataCorrupted);
     if (code != NoError)
         Fail(code, __LINE__);
 }

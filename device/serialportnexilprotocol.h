@@ -89,6 +89,9 @@ public:
 
 private:
     [[noreturn]] void Fail(std::uint32_t code, int line);
+    // Fails an exchange whose answer came late, in part or damaged: what the line still
+    // delivers of it is discarded first, so that the next request does not take it.
+    [[noreturn]] void FailExchange(std::uint32_t code, int line);
     void SendRequest(const Address& point, std::uint8_t command, std::uint8_t type,
                      const std::vector<std::uint8_t>& data);
     void SendRead(const Address& point, std::uint8_t expectedType, Variable variable);
