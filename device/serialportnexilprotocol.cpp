@@ -294,6 +294,8 @@ void SerialPortNexilProtocol::ReceiveAnswer()
 {
     SetLastError(NoError);
     ReadExact(receiveBuffer.data(), HeaderSize);
+    // The length of a damaged header is line noise: neither refused as too long nor awaited.
+    VerifyHeader();
     const std::size_t dataLength = AnswerDataLength();
     if (dataLength > MaxDataLength)
         FailExchange(BufferOverflow, __LINE__);
@@ -303,16 +305,21 @@ void SerialPortNexilProtocol::ReceiveAnswer()
     VerifyAnswer();
 }
 
-void SerialPortNexilProtocol::VerifyAnswer()
+void SerialPortNexilProtocol::VerifyHeader()
 {
     const std::uint8_t* header = receiveBuffer.data();
-    const std::size_t dataLength = AnswerDataLength();
     if (FrameChecksum(header, 10) != LoadLittleEndian32(header + 10))
         FailExchange(HeaderCorrupted, __LINE__);
+}
+
+void SerialPortNexilProtocol::VerifyAnswer()
+{
+    VerifyHeader();
+    const std::size_t dataLength = AnswerDataLength();
     if (dataLength > 0 &&
         FrameChecksum(AnswerData(), dataLength) != LoadLittleEndian32(AnswerData() + dataLength))
         FailExchange(DataCorrupted, __LINE__);
-    if (header[6] != CommandErrorAnswer)
+    if (receiveBuffer[6] != CommandErrorAnswer)
         return;
     // An error answer without its code byte is as damaged as one with a wrong checksum.
     const std::uint32_t code =

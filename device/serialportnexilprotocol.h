@@ -92,6 +92,8 @@ private:
     // Fails an exchange whose answer came late, in part or damaged: what the line still
     // delivers of it is discarded first, so that the next request does not take it.
     [[noreturn]] void FailExchange(std::uint32_t code, int line);
+    // Code 3 when the header's checksum is wrong.
+    void VerifyHeader();
     void SendRequest(const Address& point, std::uint8_t command, std::uint8_t type,
                      const std::vector<std::uint8_t>& data);
     void SendRead(const Address& point, std::uint8_t expectedType, Variable variable);

@@ -210,10 +210,31 @@ TEST(PointLinkClosed, RequestsOnAPortThatDidNotOpenGetNoAnswer)
     EXPECT_EQ(link.GetLastError(), 0xF00u);
 }
 
+// The code that a read of variable 40 raises when the line answers with these bytes. The test
+// answers on the line itself, so that the answer can be any bytes and stop at any byte.
+std::uint32_t CodeOfRawAnswer(const Bytes& answer)
+{
+    kalvit_test::PseudoTerminal line;
+    SerialPortNexilProtocol link(line.SlavePath().c_str());
+    EXPECT_TRUE(link.IsOpen());
+    std::thread point(
+        [&]
+        {
+            line.Receive(19, 2000);
+            line.Send(answer);
+        });
+    std::uint8_t value[2] = {};
+    const std::uint32_t code = CodeOf(
+        [&] {
+            link.ReadVariable(Address{1, 2, 3}, 5, 40, value, 2);
+        });
+    point.join();
+    return code;
+}
+
 TEST(PointLinkRawLine, AnAnswerThatStopsAfterItsHeaderIsNoAnswer)
 {
-    // The test answers on the line itself, so that the answer can stop at any byte.
-    const std::vector<std::uint8_t> answer =
+    const Bytes answer =
         kalvit_test::EncodeSimFrame({{1, 1, 1}, {1, 2, 3}, 7, 5, {40, 0x34, 0x12}});
     const std::pair<std::size_t, std::uint32_t> cases[] = {
         {kalvit_test::sim_wire::HeaderSize, NoAnswer},
@@ -221,24 +242,32 @@ TEST(PointLinkRawLine, AnAnswerThatStopsAfterItsHeaderIsNoAnswer)
         {answer.size(), NoError},
     };
     for (const auto& [sent, code] : cases)
+        EXPECT_EQ(CodeOfRawAnswer(Bytes(answer.begin(), answer.begin() + sent)), code) << sent;
+}
+
+struct HeaderCase
+{
+    std::uint16_t length;
+    bool damaged;
+    std::uint32_t code;
+};
+
+TEST(PointLinkRawLine, ADamagedHeaderIsRefusedBeforeItsLengthIsBelieved)
+{
+    // A header alone: nothing of the data block it announces follows.
+    const HeaderCase cases[] = {
+        {32768, false, BufferOverflow}, {32768, true, HeaderCorrupted},
+        {65535, true, HeaderCorrupted}, {300, true, HeaderCorrupted},
+        {3, true, HeaderCorrupted},
+    };
+    for (const HeaderCase& c : cases)
     {
-        kalvit_test::PseudoTerminal line;
-        SerialPortNexilProtocol link(line.SlavePath().c_str());
-        ASSERT_TRUE(link.IsOpen());
-        std::thread point(
-            [&, sent = sent]
-            {
-                line.Receive(19, 2000);
-                line.Send(answer.data(), sent);
-            });
-        std::uint8_t value[2] = {};
-        EXPECT_EQ(CodeOf(
-                      [&] {
-                          link.ReadVariable(Address{1, 2, 3}, 5, 40, value, 2);
-                      }),
-                  code)
-            << sent;
-        point.join();
+        Bytes header =
+            kalvit_test::EncodeSimFrame({{1, 1, 1}, {1, 2, 3}, 7, 5, Bytes(c.length, 0)});
+        header.resize(kalvit_test::sim_wire::HeaderSize);
+        if (c.damaged)
+            header[12] ^= 0x10;
+        EXPECT_EQ(CodeOfRawAnswer(header), c.code) << c.length << (c.damaged ? " damaged" : "");
     }
 }
 

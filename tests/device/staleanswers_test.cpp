@@ -1,10 +1,13 @@
 #include "tests/device/pointlinktest.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
+
+#include "tests/sim/pseudoterminal.h"
 
 using namespace delvo_nexil;
 using Bytes = std::vector<std::uint8_t>;
@@ -97,6 +100,30 @@ TEST(PointLinkStaleInput, AnswersThatWaitInTheLineAreNotTakenForTheNextAnswer)
         link->ReadStatusWord(pointAddress, status);
         EXPECT_EQ(status, 0x1234) << (beforeOpen ? "before the port opened" : "between requests");
     }
+}
+
+TEST(PointLinkRawLine, ALineThatNeverFallsQuietHoldsAFailedRequestOnlySoLong)
+{
+    kalvit_test::PseudoTerminal line;
+    SerialPortNexilProtocol link(line.SlavePath().c_str());
+    ASSERT_TRUE(link.IsOpen());
+    std::atomic<bool> stop{false};
+    std::atomic<bool> chattering{true};
+    std::thread noise(
+        [&]
+        {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!stop && std::chrono::steady_clock::now() < end)
+            {
+                line.Send("\x55", 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            chattering = false;
+        });
+    EXPECT_EQ(CodeOf([&] { link.Identify(Address{1, 2, 3}); }), HeaderCorrupted);
+    EXPECT_TRUE(chattering) << "the failed request waited for the line to fall quiet";
+    stop = true;
+    noise.join();
 }
 
 } // namespace
