@@ -149,7 +149,7 @@ TEST_P(RequestFailures, RaiseTheirCodeAndLeaveTheLinkUsable)
     {
         EXPECT_EQ(e.GetCode(), c.code);
         EXPECT_EQ(e.GetMessage(), c.message);
-        EXPECT_TRUE(e.GetSourceFile().Contains("serialportnexilprotocol"));
+        EXPECT_EQ(e.GetSourceFile().ToStdString(), "serialportnexilprotocol.cpp");
     }
     EXPECT_EQ(link.GetLastError(), c.code);
     EXPECT_EQ(value[0], 0);
