@@ -14,7 +14,9 @@ bool ParseAddressPart(const wxString& part, std::uint8_t& number)
     wchar_t* end = nullptr;
     errno = 0;
     const long value = std::wcstol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != L'\0' || errno == ERANGE || value < 0 || value > 255)
+    // The end of the text, not the first NUL: a NUL inside the part is no digit.
+    if (end == text.c_str() || end != text.c_str() + text.size() || errno == ERANGE || value < 0 ||
+        value > 255)
         return false;
     number = static_cast<std::uint8_t>(value);
     return true;

@@ -1,12 +1,14 @@
 #include "device/exception.h"
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 namespace delvo_nexil
 {
 
+// The file's name only: the path it was built from varies by build and helps no diagnosis.
 Exception::Exception(const char* sourceFile, int line, std::uint32_t code)
-    : sourceFile(sourceFile, *wxConvCurrent), line(line),
+    : sourceFile(wxFileName(wxString(sourceFile, *wxConvCurrent)).GetFullName()), line(line),
       message(wxGetTranslation(ErrorCodeText(code))), code(code)
 {
 }

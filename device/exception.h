@@ -14,6 +14,7 @@ namespace delvo_nexil
 class Exception
 {
 public:
+    // Keeps the base name of sourceFile only, whatever path __FILE__ gives.
     Exception(const char* sourceFile, int line, std::uint32_t code);
 
     wxString GetMessage() const { return message; }

@@ -1,5 +1,6 @@
 #include "device/lsingle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace delvo_nexil
@@ -34,14 +35,10 @@ void PackLSingle(float x, std::uint32_t& word)
         scaled = scaled * 10.0f;
         --exponent;
     }
-    auto mantissa = static_cast<std::uint32_t>(static_cast<double>(scaled) + 0.5);
-    if (mantissa > MantissaMask)
-    {
-        // From 1023.5 up the mantissa would round to 1024, one more than its field holds.
-        scaled = scaled / 10.0f;
-        ++exponent;
-        mantissa = static_cast<std::uint32_t>(static_cast<double>(scaled) + 0.5);
-    }
+    // From 1023.5 up the mantissa would round to 1024, one more than its field holds; 1023 at
+    // the same exponent is the nearest packed value (the next decade up has 1020 at best).
+    const std::uint32_t mantissa =
+        std::min(static_cast<std::uint32_t>(static_cast<double>(scaled) + 0.5), MantissaMask);
     word |= ((static_cast<std::uint32_t>(exponent) & ExponentMask) << MantissaBits) |
             (mantissa & MantissaMask);
 }

@@ -222,6 +222,7 @@ std::size_t PosixSerialDevice::Read(void* buffer, std::size_t count)
     const bool hasTotal = TotalDeadline(timeouts.readConstant, timeouts.readPerByte, count, total);
     Clock::time_point gapEnd;
     std::size_t got = 0;
+    bool polledReadable = false;
     while (fd >= 0 && got < count)
     {
         const ssize_t n = read(fd, bytes + got, count - got);
@@ -229,10 +230,14 @@ std::size_t PosixSerialDevice::Read(void* buffer, std::size_t count)
         {
             got += static_cast<std::size_t>(n);
             gapEnd = Clock::now() + std::chrono::milliseconds(timeouts.readInterval);
+            polledReadable = false;
             continue;
         }
-        // A raw terminal with VMIN and VTIME 0 answers 0 when nothing waits; a hang-up shows
-        // in the poll below.
+        // A raw terminal with VMIN and VTIME 0 answers 0 when nothing waits. A hung-up line
+        // (the other side gone, an adapter pulled out) also answers 0, yet polls readable for
+        // ever: 0 after a readable poll ends the read instead of polling again.
+        if (n == 0 && polledReadable)
+            break;
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             break;
         int wait = hasTotal ? MillisecondsUntil(total) : -1;
@@ -245,6 +250,7 @@ std::size_t PosixSerialDevice::Read(void* buffer, std::size_t count)
             break;
         if (!WaitFor(fd, POLLIN, wait))
             break;
+        polledReadable = true;
     }
     return got;
 }
@@ -280,6 +286,13 @@ bool PosixSerialDevice::Write(const void* bytes, std::size_t count)
 bool PosixSerialDevice::Drain()
 {
     return fd >= 0 && tcdrain(fd) == 0;
+}
+
+void PosixSerialDevice::DiscardInput()
+{
+    // Empties the terminal's whole input queue, bytes not yet handed to the line discipline too.
+    if (fd >= 0)
+        tcflush(fd, TCIFLUSH);
 }
 
 int PosixSerialDevice::ClearErrors()

@@ -76,6 +76,9 @@ public:
     virtual bool Write(const void* bytes, std::size_t count) = 0;
     // Waits until every written byte has left the device.
     virtual bool Drain() = 0;
+    // Throws away every received byte not yet read, without waiting: answers are not matched to
+    // requests, so one that arrives after its request gave up would pass for a later answer.
+    virtual void DiscardInput() = 0;
     // Clears the device's error state; the operating system's status.
     virtual int ClearErrors() = 0;
     virtual void Close() = 0;

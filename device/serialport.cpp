@@ -18,6 +18,9 @@ const SerialTimeouts kFixedTimeouts = {
 // Bounds the polling rate of a caller that reads in a loop.
 constexpr int kReadChunkPauseMs = 20;
 
+// Small, since every requested byte lengthens the read time-out that counts as quiet by 1 ms.
+constexpr std::size_t kDiscardChunk = 32;
+
 void SetDataBits(SerialLine& line, int bits)
 {
     if (bits >= 5 && bits <= 8)
@@ -162,6 +165,8 @@ bool SerialPort::Open(const char* deviceName, std::uint32_t baudRate, char, int 
     SetParity(parity);
     SetFlowControl(flowControl);
     SetStopBits(stopBits);
+    // What arrived before the port opened answers nothing that this port asks.
+    device->DiscardInput();
     return true;
 }
 
@@ -211,6 +216,24 @@ int SerialPort::ReadChunk(void* buffer, int count)
     else if (got == 0)
         lastError = NoAnswer;
     return got;
+}
+
+void SerialPort::DiscardInput()
+{
+    if (open)
+        device->DiscardInput();
+}
+
+void SerialPort::DiscardUntilQuiet(int limitMs)
+{
+    if (!open)
+        return;
+    const std::uint32_t start = GetTickCountMs();
+    std::uint8_t discarded[kDiscardChunk];
+    while (device->Read(discarded, sizeof discarded) > 0 &&
+           GetTickCountMs() - start < static_cast<std::uint32_t>(limitMs))
+    {
+    }
 }
 
 void SerialPort::ApplyLine()

@@ -39,6 +39,12 @@ public:
 
     // Sleeps 20 ms, then reads up to count bytes in one device read under the fixed time-outs.
     int ReadChunk(void* buffer, int count);
+    // Throws away the bytes that wait in the input, without waiting.
+    void DiscardInput();
+    // Throws away what the line delivers until one device read gets nothing within its time-out
+    // (the line was quiet that long) or limitMs have passed, tested between reads. The last
+    // error keeps its value.
+    void DiscardUntilQuiet(int limitMs);
     bool IsOpen() const { return open; }
 
     std::uint32_t GetLastError() const { return lastError; }

@@ -54,6 +54,9 @@ enum PointVariable : Variable
 };
 
 constexpr int VariablesPerAlgorithm = 5;
+// The discard after a failed exchange ends this long after it began at the latest (plus the
+// read then under way), however much the line chatters: two read time-outs.
+constexpr int ExchangeDiscardLimitMs = 1000;
 constexpr std::size_t WordListCapacity = 256;
 constexpr std::size_t MeasureSampleSize = 12;
 
@@ -230,6 +233,12 @@ void SerialPortNexilProtocol::Fail(std::uint32_t code, int line)
     throw Exception(__FILE__, line, code);
 }
 
+void SerialPortNexilProtocol::FailExchange(std::uint32_t code, int line)
+{
+    DiscardUntilQuiet(ExchangeDiscardLimitMs);
+    Fail(code, line);
+}
+
 void SerialPortNexilProtocol::SendRequest(const Address& point, std::uint8_t command,
                                           std::uint8_t type, const std::vector<std::uint8_t>& data)
 {
@@ -240,6 +249,8 @@ void SerialPortNexilProtocol::SendRequest(const Address& point, std::uint8_t com
 
     SetLastError(NoError);
     ClearErrors();
+    // Nothing can be waiting for this request yet: whatever waits is the answer to another.
+    DiscardInput();
     // A failed write is not looked at: it shows up as "No answer" when the answer is awaited.
     Write(header, static_cast<int>(HeaderSize));
     if (!data.empty())
@@ -271,7 +282,7 @@ void SerialPortNexilProtocol::ReadExact(std::uint8_t* destination, std::size_t c
         if (receivedCount == count)
             return;
     }
-    Fail(receivedCount == 0 ? NoAnswer : NotAllDataReceived, __LINE__);
+    FailExchange(receivedCount == 0 ? NoAnswer : NotAllDataReceived, __LINE__);
 }
 
 std::size_t SerialPortNexilProtocol::AnswerDataLength() const
@@ -283,28 +294,36 @@ void SerialPortNexilProtocol::ReceiveAnswer()
 {
     SetLastError(NoError);
     ReadExact(receiveBuffer.data(), HeaderSize);
+    // The length of a damaged header is line noise: neither refused as too long nor awaited.
+    VerifyHeader();
     const std::size_t dataLength = AnswerDataLength();
     if (dataLength > MaxDataLength)
-        Fail(BufferOverflow, __LINE__);
+        FailExchange(BufferOverflow, __LINE__);
     if (dataLength > 0)
         ReadExact(receiveBuffer.data() + HeaderSize, dataLength + ChecksumSize);
     receivedCount = dataLength > 0 ? static_cast<std::uint32_t>(dataLength + ChecksumSize) : 0;
     VerifyAnswer();
 }
 
-void SerialPortNexilProtocol::VerifyAnswer()
+void SerialPortNexilProtocol::VerifyHeader()
 {
     const std::uint8_t* header = receiveBuffer.data();
-    const std::size_t dataLength = AnswerDataLength();
-    std::uint32_t code = NoError;
     if (FrameChecksum(header, 10) != LoadLittleEndian32(header + 10))
-        code = HeaderCorrupted;
-    else if (dataLength > 0 && FrameChecksum(AnswerData(), dataLength) !=
-                                   LoadLittleEndian32(AnswerData() + dataLength))
-        code = DataCorrupted;
-    else if (header[6] == CommandErrorAnswer)
-        // An error answer without its code byte is as damaged as one with a wrong checksum.
-        code = dataLength >= 2 ? AnswerData()[1] : static_cast<std::uint32_t>(DataCorrupted);
+        FailExchange(HeaderCorrupted, __LINE__);
+}
+
+void SerialPortNexilProtocol::VerifyAnswer()
+{
+    VerifyHeader();
+    const std::size_t dataLength = AnswerDataLength();
+    if (dataLength > 0 &&
+        FrameChecksum(AnswerData(), dataLength) != LoadLittleEndian32(AnswerData() + dataLength))
+        FailExchange(DataCorrupted, __LINE__);
+    if (receiveBuffer[6] != CommandErrorAnswer)
+        return;
+    // An error answer without its code byte is as damaged as one with a wrong checksum.
+    const std::uint32_t code =
+        dataLength >= 2 ? AnswerData()[1] : static_cast<std::uint32_t>(DataCorrupted);
     if (code != NoError)
         Fail(code, __LINE__);
 }
@@ -329,14 +348,25 @@ std::size_t SerialPortNexilProtocol::ReadVariable(const Address& point, std::uin
 {
     SendRead(point, expectedType, variable);
     ReceiveAnswer();
-    const long typeBytes = ValueBytesOfType(AnswerType(), AnswerDataLength());
-    if (typeBytes < 0)
+    const long typed = ValueBytesOfType(AnswerType(), AnswerDataLength());
+    if (typed < 0)
         Fail(UnsupportedDataFormat, __LINE__);
-    const std::size_t count =
-        AnswerValueBytes(std::min(static_cast<std::size_t>(typeBytes), capacity));
+    const auto typeBytes = static_cast<std::size_t>(typed);
+    // Only a fixed-size type can fall short, and its value would keep the caller's old bytes.
+    if (AnswerValueBytes(typeBytes) < typeBytes)
+        Fail(UnsupportedDataFormat, __LINE__);
+    const std::size_t count = AnswerValueBytes(std::min(typeBytes, capacity));
     if (count > 0)
         std::memcpy(destination, AnswerData() + 1, count);
     return count;
+}
+
+void SerialPortNexilProtocol::ReadWhole(const Address& point, std::uint8_t expectedType,
+                                        Variable variable, std::uint8_t* destination,
+                                        std::size_t size)
+{
+    if (ReadVariable(point, expectedType, variable, destination, size) < size)
+        Fail(UnsupportedDataFormat, __LINE__);
 }
 
 void SerialPortNexilProtocol::WriteVariable(const Address& point, std::uint8_t type,
@@ -407,16 +437,15 @@ void SerialPortNexilProtocol::WriteAlgorithm(const Address& point, std::uint8_t 
 void SerialPortNexilProtocol::ReadStatusWord(const Address& point, std::uint16_t& status)
 {
     std::uint8_t word[2];
-    StoreLittleEndian16(status, word);
-    ReadVariable(point, TypeWord, VariableStatusWord, word, sizeof word);
+    ReadWhole(point, TypeWord, VariableStatusWord, word, sizeof word);
     status = LoadLittleEndian16(word);
 }
 
 void SerialPortNexilProtocol::ReadMeasure(const Address& point, float& value, float& pulses,
                                           std::uint32_t& counter)
 {
-    std::uint8_t sample[MeasureSampleSize] = {};
-    ReadVariable(point, TypeByte, VariableMeasure, sample, sizeof sample);
+    std::uint8_t sample[MeasureSampleSize];
+    ReadWhole(point, TypeByte, VariableMeasure, sample, sizeof sample);
     value = LoadLittleEndianFloat(sample);
     pulses = LoadLittleEndianFloat(sample + 4);
     counter = LoadLittleEndian32(sample + 8);

@@ -46,6 +46,7 @@ public:
     void Identify(const Address& point, Address* answeredFrom = nullptr);
     // Copies the value bytes that the answer's own type gives, at most capacity of them, to
     // destination and returns their number; bytes beyond an answer's value keep their content.
+    // A value shorter than its fixed-size type (word, 4 or 8 bytes) raises code 2.
     std::size_t ReadVariable(const Address& point, std::uint8_t expectedType, Variable variable,
                              void* destination, std::size_t capacity);
     // value holds std::uint8_t (type 1), std::uint16_t (5), std::int32_t (11), float or LSingle
@@ -88,10 +89,18 @@ public:
 
 private:
     [[noreturn]] void Fail(std::uint32_t code, int line);
+    // Fails an exchange whose answer came late, in part or damaged: what the line still
+    // delivers of it is discarded first, so that the next request does not take it.
+    [[noreturn]] void FailExchange(std::uint32_t code, int line);
+    // Code 3 when the header's checksum is wrong.
+    void VerifyHeader();
     void SendRequest(const Address& point, std::uint8_t command, std::uint8_t type,
                      const std::vector<std::uint8_t>& data);
     void SendRead(const Address& point, std::uint8_t expectedType, Variable variable);
     wxString ReadText(const Address& point, Variable variable);
+    // Reads a value that must fill all size bytes of the destination, else code 2.
+    void ReadWhole(const Address& point, std::uint8_t expectedType, Variable variable,
+                   std::uint8_t* destination, std::size_t size);
     std::size_t AnswerDataLength() const;
     std::uint8_t AnswerType() const { return receiveBuffer[7]; }
     const std::uint8_t* AnswerData() const { return receiveBuffer.data() + HeaderSize; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "device/address.h"
 
@@ -46,6 +47,20 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"", false, {}}, AddressCase{"1.2", false, {}},
                     AddressCase{"-1.2.3", false, {}}, AddressCase{"1x.2.3", false, {}},
                     AddressCase{"1.2.3 ", false, {}}));
+
+TEST(ParseAddress, RefusesAPartWithANulInside)
+{
+    // Each text holds a NUL character that a C string would end at.
+    const std::wstring texts[] = {std::wstring(L"61\0.0.1", 7), std::wstring(L"1.2\0.3", 6),
+                                  std::wstring(L"1.2.3\0", 6), std::wstring(L"1.\0002.3", 6),
+                                  std::wstring(L"\0.1.2", 5)};
+    for (const std::wstring& text : texts)
+    {
+        Address address{9, 8, 7};
+        EXPECT_FALSE(ParseAddress(wxString(text), address)) << text.size();
+        EXPECT_EQ(address, (Address{9, 8, 7}));
+    }
+}
 
 TEST(Address, DefaultsToTheBroadcastAddress)
 {

@@ -51,3 +51,27 @@ TEST(Exception, CopiesMemberWise)
     EXPECT_EQ(copy.GetSourceFile(), "pointparam");
     EXPECT_EQ(copy.GetLine(), 17);
 }
+
+TEST(Exception, KeepsTheBaseNameOfItsSourceFileOnly)
+{
+    const struct
+    {
+        const char* given;
+        const char* kept;
+    } cases[] = {
+        {"/home/build/kalvit/device/serialportnexilprotocol.cpp", "serialportnexilprotocol.cpp"},
+        {"device/pointparam.cpp", "pointparam.cpp"},
+        {"releaseseries", "releaseseries"},
+        {__FILE__, "exception_test.cpp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Exception(c.given, 1, 0xF00).GetSourceFile().ToStdString(), c.kept);
+    try
+    {
+        DELVO_NEXIL_THROW(0xF04);
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.GetSourceFile().ToStdString(), "exception_test.cpp");
+    }
+}

@@ -45,9 +45,30 @@ INSTANTIATE_TEST_SUITE_P(
                     PackCase{std::numeric_limits<float>::quiet_NaN(), 0},
                     PackCase{-std::numeric_limits<float>::infinity(), 0},
                     PackCase{std::numeric_limits<float>::infinity(), 0x7FE7},
-                    // A mantissa that would round to 1024 is scaled down once more: 102 x 10^1.
-                    PackCase{1023.7f, 0x0C66}, PackCase{1023.5f, 0x0C66},
-                    PackCase{102.36f, 0x0866}));
+                    // A mantissa that would round to 1024 stays at its exponent as 1023.
+                    PackCase{1023.7f, 0x0BFF}, PackCase{1023.5f, 0x0BFF}, PackCase{1024.0f, 0x0BFF},
+                    PackCase{102.39f, 0x07FF}, PackCase{102.36f, 0x07FF}, PackCase{1023.0f, 0x0BFF},
+                    PackCase{1023.4f, 0x0BFF}));
+
+TEST(LSingle, AMantissaThatWouldRoundTo1024Is1023AtEveryDecade)
+{
+    // From 1.0238e-30 to 1.0238e31: every exponent from -31 to 30 that the clamp leaves.
+    for (int power = -33; power <= 28; ++power)
+    {
+        const double decade = std::pow(10.0, power);
+        const auto x = static_cast<float>(1023.8 * decade);
+        std::uint32_t word = 0;
+        PackLSingle(x, word);
+        const std::uint32_t exponent = static_cast<std::uint32_t>(power + 2) & 63;
+        EXPECT_EQ(word, exponent << 10 | 1023) << x;
+        // The nearest packed value: the next decade up holds 1020 x 10^power at best.
+        EXPECT_NEAR(UnpackLSingle(word) / decade, 1023.0, 1e-3) << x;
+        // Negative numbers still pack as 0, whatever their magnitude.
+        word = 0xFFFF;
+        PackLSingle(-x, word);
+        EXPECT_EQ(word, 0u) << -x;
+    }
+}
 
 TEST(LSingle, UnpacksTheNumberOfTheLowHalfOnly)
 {

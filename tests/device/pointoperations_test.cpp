@@ -99,12 +99,11 @@ TEST_F(PointLinkTest, MeasureSamplesAreTwoFloatsAndACounter)
          -1.5f,
          0.0f,
          0x01020304},
-        // Longer samples are cut to their twelve bytes, shorter ones read as zero beyond their end.
+        // Longer samples are cut to their twelve bytes.
         {{0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x20, 0x41, 0x05, 0x00, 0x00, 0x00, 0xFF, 0xFF},
          1.0f,
          10.0f,
          5},
-        {{0x00, 0x00, 0x80, 0x3F}, 1.0f, 0.0f, 0},
     };
     for (const MeasureCase& c : cases)
     {
@@ -117,6 +116,49 @@ TEST_F(PointLinkTest, MeasureSamplesAreTwoFloatsAndACounter)
         EXPECT_EQ(counter, c.counter);
     }
     EXPECT_EQ(RequestKinds().back(), std::make_tuple(ReadCommand, 1, 9));
+}
+
+struct ShortAnswerCase
+{
+    int variable;
+    SimValue answer;
+    Fault fault;
+};
+
+TEST_F(PointLinkTest, ShortStatusWordsAndMeasuresAreRefusedAndChangeNothing)
+{
+    const Bytes sample{0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x20, 0x41, 0x05, 0x00, 0x00, 0x00};
+    const ShortAnswerCase cases[] = {
+        {24, SimValue::Bytes(5, {0x34}), Fault::None},
+        {24, SimValue::Word(0x1234), Fault::NoDataBlock},
+        {24, SimValue::Bytes(1, {0x34}), Fault::None},
+        {9, SimValue::Bytes(1, Bytes(sample.begin(), sample.begin() + 5)), Fault::None},
+        {9, SimValue::Bytes(1, Bytes(sample.begin(), sample.end() - 1)), Fault::None},
+        {9, SimValue::Bytes(1, {}), Fault::None},
+        {9, SimValue::Bytes(1, sample), Fault::NoDataBlock},
+    };
+    for (const ShortAnswerCase& c : cases)
+    {
+        point.Set(c.variable, c.answer);
+        if (c.fault != Fault::None)
+            point.FailNextRequest({c.fault, 0});
+        std::uint16_t status = 0xBEEF;
+        float value = -1, pulses = -1;
+        std::uint32_t counter = 99;
+        const auto read = [&]
+        {
+            if (c.variable == 24)
+                link.ReadStatusWord(pointAddress, status);
+            else
+                link.ReadMeasure(pointAddress, value, pulses, counter);
+        };
+        EXPECT_EQ(CodeOf(read), UnsupportedDataFormat)
+            << c.variable << " with " << c.answer.bytes.size() << " bytes";
+        EXPECT_EQ(status, 0xBEEF);
+        EXPECT_EQ(value, -1);
+        EXPECT_EQ(pulses, -1);
+        EXPECT_EQ(counter, 99u);
+    }
 }
 
 TEST_F(PointLinkTest, SimulatedMeasureCountsItsSamples)

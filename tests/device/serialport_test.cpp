@@ -197,6 +197,17 @@ TEST(SerialPort, ReadChunkRecordsNothingReadAndAFullReadOnly)
     }
 }
 
+TEST(SerialPort, InputThatWaitsWhenThePortOpensIsDiscarded)
+{
+    PseudoTerminal pty;
+    pty.Send("stale", 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SerialPort port;
+    ASSERT_TRUE(OpenOn(port, pty));
+    pty.Send("fresh", 5);
+    EXPECT_EQ(ReadChunk(port, 5), (std::vector<std::uint8_t>{'f', 'r', 'e', 's', 'h'}));
+}
+
 TEST(SerialPort, PauseBetweenBytesEndsTheRead)
 {
     PseudoTerminal pty;

@@ -1,6 +1,8 @@
 #include "tests/device/pointlinktest.h"
 
 #include <array>
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -147,7 +149,7 @@ TEST_P(RequestFailures, RaiseTheirCodeAndLeaveTheLinkUsable)
     {
         EXPECT_EQ(e.GetCode(), c.code);
         EXPECT_EQ(e.GetMessage(), c.message);
-        EXPECT_TRUE(e.GetSourceFile().Contains("serialportnexilprotocol"));
+        EXPECT_EQ(e.GetSourceFile().ToStdString(), "serialportnexilprotocol.cpp");
     }
     EXPECT_EQ(link.GetLastError(), c.code);
     EXPECT_EQ(value[0], 0);
@@ -208,10 +210,31 @@ TEST(PointLinkClosed, RequestsOnAPortThatDidNotOpenGetNoAnswer)
     EXPECT_EQ(link.GetLastError(), 0xF00u);
 }
 
+// The code that a read of variable 40 raises when the line answers with these bytes. The test
+// answers on the line itself, so that the answer can be any bytes and stop at any byte.
+std::uint32_t CodeOfRawAnswer(const Bytes& answer)
+{
+    kalvit_test::PseudoTerminal line;
+    SerialPortNexilProtocol link(line.SlavePath().c_str());
+    EXPECT_TRUE(link.IsOpen());
+    std::thread point(
+        [&]
+        {
+            line.Receive(19, 2000);
+            line.Send(answer);
+        });
+    std::uint8_t value[2] = {};
+    const std::uint32_t code = CodeOf(
+        [&] {
+            link.ReadVariable(Address{1, 2, 3}, 5, 40, value, 2);
+        });
+    point.join();
+    return code;
+}
+
 TEST(PointLinkRawLine, AnAnswerThatStopsAfterItsHeaderIsNoAnswer)
 {
-    // The test answers on the line itself, so that the answer can stop at any byte.
-    const std::vector<std::uint8_t> answer =
+    const Bytes answer =
         kalvit_test::EncodeSimFrame({{1, 1, 1}, {1, 2, 3}, 7, 5, {40, 0x34, 0x12}});
     const std::pair<std::size_t, std::uint32_t> cases[] = {
         {kalvit_test::sim_wire::HeaderSize, NoAnswer},
@@ -219,24 +242,93 @@ TEST(PointLinkRawLine, AnAnswerThatStopsAfterItsHeaderIsNoAnswer)
         {answer.size(), NoError},
     };
     for (const auto& [sent, code] : cases)
+        EXPECT_EQ(CodeOfRawAnswer(Bytes(answer.begin(), answer.begin() + sent)), code) << sent;
+}
+
+struct HeaderCase
+{
+    std::uint16_t length;
+    bool damaged;
+    std::uint32_t code;
+};
+
+TEST(PointLinkRawLine, ADamagedHeaderIsRefusedBeforeItsLengthIsBelieved)
+{
+    // A header alone: nothing of the data block it announces follows.
+    const HeaderCase cases[] = {
+        {32768, false, BufferOverflow}, {32768, true, HeaderCorrupted},
+        {65535, true, HeaderCorrupted}, {300, true, HeaderCorrupted},
+        {3, true, HeaderCorrupted},
+    };
+    for (const HeaderCase& c : cases)
+    {
+        Bytes header =
+            kalvit_test::EncodeSimFrame({{1, 1, 1}, {1, 2, 3}, 7, 5, Bytes(c.length, 0)});
+        header.resize(kalvit_test::sim_wire::HeaderSize);
+        if (c.damaged)
+            header[12] ^= 0x10;
+        EXPECT_EQ(CodeOfRawAnswer(header), c.code) << c.length << (c.damaged ? " damaged" : "");
+    }
+}
+
+double ProcessCpuSeconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+struct HangUpCase
+{
+    bool beforeRequest;
+    std::size_t sent; // answer bytes that arrive before the line goes away
+    std::uint32_t code;
+};
+
+TEST(PointLinkRawLine, ALineThatGoesAwayEndsTheRequestAtOnceWithoutSpinning)
+{
+    const std::vector<std::uint8_t> answer =
+        kalvit_test::EncodeSimFrame({{1, 1, 1}, {1, 2, 3}, 7, 5, {40, 0x34, 0x12}});
+    const HangUpCase cases[] = {
+        {true, 0, NoAnswer},
+        {false, 0, NoAnswer},
+        {false, 7, NotAllDataReceived},
+        {false, kalvit_test::sim_wire::HeaderSize + 1, NotAllDataReceived},
+    };
+    for (const HangUpCase& c : cases)
     {
         kalvit_test::PseudoTerminal line;
         SerialPortNexilProtocol link(line.SlavePath().c_str());
         ASSERT_TRUE(link.IsOpen());
+        if (c.beforeRequest)
+            line.HangUp();
         std::thread point(
-            [&, sent = sent]
+            [&]
             {
+                if (c.beforeRequest)
+                    return;
                 line.Receive(19, 2000);
-                line.Send(answer.data(), sent);
+                line.Send(answer.data(), c.sent);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                line.HangUp();
             });
+        const double cpuBefore = ProcessCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
         std::uint8_t value[2] = {};
         EXPECT_EQ(CodeOf(
                       [&] {
                           link.ReadVariable(Address{1, 2, 3}, 5, 40, value, 2);
                       }),
-                  code)
-            << sent;
+                  c.code)
+            << c.sent;
+        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
         point.join();
+        // A read that kept polling the dead line would run until its 500 ms time-out, on a core.
+        EXPECT_LT(tookMs, 500) << c.sent;
+        EXPECT_LT(cpu, 0.1) << c.sent;
     }
 }
 
@@ -254,9 +346,7 @@ TEST_F(PointLinkTest, ReadsCopyWhatTheAnswerHasAndNeverPastTheDestination)
         // Longer than the destination: cut.
         {SimValue::Bytes(1, {1, 2, 3, 4, 5, 6}), 4, 4, {1, 2, 3, 4, 0xEE, 0xEE}},
         {SimValue::Raw8({1, 2, 3, 4, 5, 6, 7, 8}), 5, 5, {1, 2, 3, 4, 5, 0xEE}},
-        // Shorter than its type: the rest keeps its content.
-        {SimValue::Bytes(5, {0x12}), 6, 1, {0x12, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
-        {SimValue::Bytes(31, {9, 8, 7}), 6, 3, {9, 8, 7, 0xEE, 0xEE, 0xEE}},
+        // A byte string may be empty.
         {SimValue::Bytes(1, {}), 6, 0, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         // Longer than its type: the type decides.
         {SimValue::Bytes(11, {1, 2, 3, 4, 5, 6}), 6, 4, {1, 2, 3, 4, 0xEE, 0xEE}},
@@ -269,6 +359,31 @@ TEST_F(PointLinkTest, ReadsCopyWhatTheAnswerHasAndNeverPastTheDestination)
         EXPECT_EQ(link.ReadVariable(pointAddress, 1, 40, destination.data(), c.capacity), c.copied)
             << int(c.answer.type);
         EXPECT_EQ(destination, c.destination) << int(c.answer.type);
+    }
+}
+
+TEST_F(PointLinkTest, FixedSizeAnswersShorterThanTheirTypeAreRefused)
+{
+    const std::pair<SimValue, Fault> cases[] = {
+        {SimValue::Bytes(5, {0x12}), Fault::None},
+        {SimValue::Word(0x1234), Fault::NoDataBlock},
+        {SimValue::Bytes(11, {1, 2, 3}), Fault::None},
+        {SimValue::Bytes(13, {1}), Fault::None},
+        {SimValue::Bytes(25, {}), Fault::None},
+        {SimValue::Float(1.0f), Fault::NoDataBlock},
+        {SimValue::Bytes(31, {1, 2, 3, 4, 5, 6, 7}), Fault::None},
+    };
+    for (const auto& [answer, fault] : cases)
+    {
+        point.Set(40, answer);
+        if (fault != Fault::None)
+            point.FailNextRequest({fault, 0});
+        Bytes destination(8, 0xEE);
+        EXPECT_EQ(CodeOf([&] { link.ReadVariable(pointAddress, 1, 40, destination.data(), 8); }),
+                  UnsupportedDataFormat)
+            << int(answer.type) << " with " << answer.bytes.size() << " bytes";
+        EXPECT_EQ(link.GetLastError(), UnsupportedDataFormat);
+        EXPECT_EQ(destination, Bytes(8, 0xEE));
     }
 }
 

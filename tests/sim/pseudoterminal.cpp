@@ -70,7 +70,7 @@ PseudoTerminal::PseudoTerminal()
 PseudoTerminal::~PseudoTerminal()
 {
     close(slaveFd);
-    close(masterFd);
+    HangUp();
 }
 
 void PseudoTerminal::Send(const void* data, std::size_t size)
@@ -126,6 +126,14 @@ void PseudoTerminal::Discard()
     while (read(masterFd, chunk, sizeof chunk) > 0)
     {
     }
+}
+
+void PseudoTerminal::HangUp()
+{
+    if (masterFd < 0)
+        return;
+    close(masterFd);
+    masterFd = -1;
 }
 
 } // namespace kalvit_test

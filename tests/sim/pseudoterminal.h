@@ -36,6 +36,9 @@ public:
     std::vector<std::uint8_t> Receive(std::size_t maxBytes, int timeoutMs);
     // Throws away whatever waits at the master.
     void Discard();
+    // Closes the master, as a line whose other end goes away (an adapter pulled out): the slave
+    // is hung up.
+    void HangUp();
 
 private:
     int masterFd = -1;

@@ -477,6 +477,7 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
 
     std::vector<std::uint8_t> bytes;
     std::chrono::microseconds byteTime;
+    std::chrono::milliseconds delay{0};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
@@ -515,6 +516,13 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
             bytes.resize(sim_wire::HeaderSize);
             break;
         }
+        case Fault::NoDataBlock:
+            answer.data.clear();
+            bytes = EncodeSimFrame(answer);
+            break;
+        case Fault::LateAnswer:
+            delay = LateAnswerDelay;
+            break;
         default:
             break;
         }
@@ -522,6 +530,9 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
         byteTime = byteTime_;
     }
 
+    // Busy like a point that is late: later requests wait in the line meanwhile.
+    while (!stopping_ && Clock::now() < request.received + delay)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (byteTime.count() == 0)
     {
         Send(bytes);
@@ -534,6 +545,11 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
         std::this_thread::sleep_until(start + byteTime * static_cast<int>(i + 1));
         Send({bytes[i]});
     }
+}
+
+void SimulatedPoint::SendUnasked(const std::vector<std::uint8_t>& bytes)
+{
+    Send(bytes);
 }
 
 void SimulatedPoint::Send(const std::vector<std::uint8_t>& bytes)

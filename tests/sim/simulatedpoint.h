@@ -67,6 +67,8 @@ enum class Fault
     TruncatedAnswer, // the answer stops halfway through its data block (its header if it has none)
     WrongType,       // the answer carries the fault's argument as its type, value bytes unchanged
     OversizedLength, // only a header (checksum right) announcing 32,768 data bytes is sent
+    NoDataBlock,     // the answer's header announces no data, and nothing follows it
+    LateAnswer,      // the answer goes out LateAnswerDelay after the request, past the deadline
 };
 
 struct FaultSpec
@@ -128,6 +130,8 @@ public:
     static constexpr int StatusSelectVariable = 251;
     static constexpr int ParameterCountVariable = 23;
     static constexpr std::chrono::microseconds ByteTimeAt9600{1042};
+    // Longer than the device's 500 ms read time-out: the device has given up when it comes.
+    static constexpr std::chrono::milliseconds LateAnswerDelay{700};
 
     // Opens the pseudo-terminal and starts serving at once, with an empty table.
     SimulatedPoint();
@@ -180,6 +184,8 @@ public:
 
     // Answers go out one byte every byteTime (0: all at once, the default).
     void SetPacing(std::chrono::microseconds byteTime);
+    // Sends bytes that answer no request, as a point that was frozen and resumes.
+    void SendUnasked(const std::vector<std::uint8_t>& bytes);
 
     std::vector<SimRequest> Requests() const;
     void ClearRequests();

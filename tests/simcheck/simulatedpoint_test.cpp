@@ -206,6 +206,19 @@ TEST(SimulatedPointTest, EachFaultShapesTheAnswer)
     point.SetFault(30, {Fault::ErrorAnswer, 6});
     EXPECT_EQ(line.Ask(Read(30))[15], 6);
 
+    point.SetFault(30, {Fault::NoDataBlock});
+    const Bytes bare = line.Ask(Read(30));
+    ASSERT_EQ(bare.size(), 14u);
+    EXPECT_EQ(Bytes(bare.begin(), bare.begin() + 8), Bytes(good.begin(), good.begin() + 8));
+    EXPECT_EQ(bare[8] | bare[9] << 8, 0);
+    EXPECT_EQ(Le32(bare, 10), SimChecksum(bare.data(), 10));
+
+    // Nothing within the device's 500 ms, then the whole answer.
+    point.SetFault(30, {Fault::LateAnswer});
+    line.Send(Read(30));
+    EXPECT_TRUE(line.Receive(500).empty());
+    EXPECT_EQ(line.Receive(400), good);
+
     // Counted faults run out, the one-shot fault hits whatever comes next.
     point.ClearFaults();
     point.FailNextRequestsOf(30, 3, {Fault::NoAnswer});
