@@ -245,7 +245,7 @@ int main(int argc, char** argv)
     const std::vector<SeriesList> source = SourceTabs();
     std::vector<TabToWrite> tabs;
     for (size_t tab = 0; tab < source.size(); ++tab)
-        tabs.push_back({wxString::Format("%d", static_cast<int>(tab + 1)), &source[tab]});
+        tabs.push_back({wxString::Format("%d", static_cast<int>(tab + 1)), source[tab]});
     const std::vector<PlainTab> texts = PlainTexts(source);
     const size_t expectedSeries = static_cast<size_t>(TabCount) * SeriesPerTab;
 

@@ -12,7 +12,7 @@ void WriteTabsDocument(TiXmlDocument& document, const std::vector<TabToWrite>& t
         TiXmlElement& tabElement = AppendElement(root, "tab");
         tabElement.SetAttribute("name", ToUtf8Buffer(tab.name));
         TiXmlElement& scripts = AppendElement(tabElement, "scripts");
-        for (const auto& series : tab.list->series)
+        for (const auto& series : tab.list.series)
             AppendStoredSeries(scripts, *series, SeriesLayout::Tabs);
     }
 }

@@ -11,7 +11,7 @@
 struct TabToWrite
 {
     wxString name;
-    const SeriesList* list;
+    const SeriesList& list;
 };
 
 // Appends the declaration and the root "tabs" with one tab element per page, in order, each

@@ -33,7 +33,7 @@ SeriesList FixtureList()
 std::vector<TabToWrite> FixtureTabs(const SeriesList& list)
 {
     static const SeriesList empty;
-    return {{L"Вкладка", &list}, {"2", &empty}};
+    return {{L"Вкладка", list}, {"2", empty}};
 }
 
 std::string Printed(const TiXmlDocument& document)
