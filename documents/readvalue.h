@@ -17,4 +17,5 @@ bool ReadFlag(const wxString& text);
 // beyond the double range.
 double ReadDouble(const wxString& text);
 
+// ReadDouble narrowed to a 32-bit float.
 float ReadFloat(const wxString& text);

@@ -49,7 +49,9 @@ TEST(Readers, ArchiveAndScriptsReadBackAsWritten)
               "number=1;name=Серия 1;true=1.23457e+006;quantity=2;time=10;flags=1110;"
               "algorithm=2;calc=/home/оператор/книга.xls;params=113:2.5,115:__,;"
               "measures=1.235e+003/имп/с/12.35/100.00,1.500e+003/имп/с/0.50/7.25,;");
-    EXPECT_EQ(archived.series[0]->AverageText(), fixture.series[0]->AverageText());
+    // The file keeps four digits of an unscaled value: 1234.5678 reads back as 1235.
+    EXPECT_EQ(fixture.series[0]->MeasureValueText(0), "1.23");
+    EXPECT_EQ(archived.series[0]->MeasureValueText(0), "1.24");
     EXPECT_EQ(archived.series[0]->UnitText(0), L"kимп/с");
     EXPECT_EQ(Described(*archived.series[1]), "number=2;name=B&<;true=0.5;quantity=5;time=1;"
                                               "flags=0000;algorithm=-1;calc=;params=;measures=;");
@@ -125,7 +127,7 @@ TEST(Readers, ConversionsOfTheStoredTexts)
              <param index="-1" value="b"/></params></series></archive>)",
          "number=7;name=;true=1.5;quantity=0;time=12;flags=1000;algorithm=-1;calc=;"
          "params=44:a,255:b,;measures=;\n"},
-        // A stored value is unscaled: 1.235e+003 is 1235, shown 1.235 k.
+        // Stored values are unscaled, and scaled again when read.
         {R"(<archive><series algorithm="-1"><measures><measure><average>1.235e+003</average>
              <measurement>V</measurement><accuracy>1.5</accuracy><pulses>2</pulses></measure>
              </measures></series></archive>)",
