@@ -1,0 +1,33 @@
+#include "documents/readvalue.h"
+
+#include <limits>
+
+std::int32_t ReadInteger(const wxString& text)
+{
+    // ToLong leaves the value alone when no digit leads the text, and sets it to the leading
+    // part when something follows the digits.
+    long value = 0;
+    text.ToLong(&value, 10);
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return static_cast<std::int32_t>(value);
+}
+
+bool ReadFlag(const wxString& text)
+{
+    return ReadInteger(text) == 1;
+}
+
+double ReadDouble(const wxString& text)
+{
+    // The files are written under the "C" numeric rules, so they are read under them too.
+    double value = 0;
+    text.ToCDouble(&value);
+    return value;
+}
+
+float ReadFloat(const wxString& text)
+{
+    return static_cast<float>(ReadDouble(text));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+// The two forms in which the documents store a text. Both results are NUL-terminated byte
+// strings that the caller owns (c_str()).
+
+// The whole text in UTF-8: names, unit texts and paths, which must read back unchanged.
+std::string ToUtf8Buffer(const wxString& text);
+
+// The text with every character above 127 replaced by "_": numbers and parameter value texts.
+std::string ToAsciiBuffer(const wxString& text);
