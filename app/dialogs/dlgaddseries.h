@@ -26,7 +26,7 @@ public:
 
     wxString GetName() const override { return name; }
 
-    // Shows an error box and returns false while the quantity or the time field is empty.
+    // Shows an error box and returns false while a field is refused (SeriesFieldMessage).
     bool Validate() override;
     // Takes the fields' texts into the results.
     void ReadControls();

@@ -188,13 +188,6 @@ bool MainFrame::TryBefore(wxEvent& event)
     return wxFrame::TryBefore(event);
 }
 
-void MainFrame::OnPageChanging(wxBookCtrlEvent& event)
-{
-    // The work in progress holds the current tab's panels.
-    if (IsBusy())
-        event.Veto();
-}
-
 void MainFrame::OnPageChanged(wxBookCtrlEvent& event)
 {
     const int selection = event.GetSelection();
@@ -346,10 +339,6 @@ void MainFrame::OnAbout(wxCommandEvent&)
         about->ShowModal();
 }
 
-void MainFrame::OnOpen(wxCommandEvent&) {}
-
-void MainFrame::OnSave(wxCommandEvent&) {}
-
 void MainFrame::OnCalcBlock(wxCommandEvent&) {}
 
 void MainFrame::OnRunCalcBlock(wxCommandEvent&) {}
@@ -381,7 +370,6 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(MenuCreateTab, MainFrame::OnNewTab)
     EVT_MENU(MenuDeleteTab, MainFrame::OnDeleteTab)
     EVT_MENU(MenuRenameTab, MainFrame::OnRenameTab)
-    EVT_NOTEBOOK_PAGE_CHANGING(NotebookId, MainFrame::OnPageChanging)
     EVT_NOTEBOOK_PAGE_CHANGED(NotebookId, MainFrame::OnPageChanged)
     EVT_CONTEXT_MENU(MainFrame::OnContextMenu)
     EVT_CLOSE(MainFrame::OnClose)

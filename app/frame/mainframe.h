@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <wx/frame.h>
@@ -10,12 +11,16 @@
 #include "app/frame/workguard.h"
 #include "device/algorithminfo.h"
 #include "device/pointinfo.h"
+#include "documents/documentkind.h"
 #include "series/dynparamssettings.h"
 
 namespace delvo_nexil
 {
 class SerialPortNexilProtocol;
 }
+
+class TiXmlDocument;
+class wxXmlNode;
 
 class MainPanel;
 class PanelMeasures;
@@ -91,12 +96,24 @@ public:
                         const DynParamsSettings& settings, PointInfo& info);
     void WriteDynParamsOpen(const DynParamsSettings& settings, PointInfo& info);
 
+    // Documents. The writers fill an empty document and leave the modified flags to Save, which
+    // clears them once the file is written. The readers take the first child of the root.
+    void WriteArchiveXml(TiXmlDocument& document);
+    void WriteScriptsXml(TiXmlDocument& document);
+    void WriteTabsXml(TiXmlDocument& document);
+    void WriteExcelXml(TiXmlDocument& document);
+    void ReadArchiveXml(wxXmlNode* first);
+    void ReadScriptsXml(wxXmlNode* first);
+    void ReadTabsXml(wxXmlNode* first);
+    // Writes the task file of the current tab after the coefficients dialog; false only when
+    // the file could not be written, which has been reported.
+    bool WriteTaskFile(const wxString& path);
+
     // Tab commands, closing and the other commands.
     void OnNewTab(wxCommandEvent& event);
     void OnDeleteTab(wxCommandEvent& event);
     void OnRenameTab(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
-    void OnPageChanging(wxBookCtrlEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -120,6 +137,11 @@ private:
     void RunShellCommand(const wxString& path);
     // Makes the tab at index current, or none when index names no tab.
     void MakeTabCurrent(int index);
+    // Replaces the series of a tab by those read, row by row, yielding to the toolkit between
+    // them as a document read does.
+    void FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> series);
+    // The flags that a written document of kind stands for.
+    void ClearSavedFlags(DocumentKind kind);
     MainPanel* CurrentTabPanel() const;
 
     wxBoxSizer* sizer = nullptr;

@@ -28,6 +28,20 @@ void WindowTestDialogHook::ReportFailure(const wxString& message)
     ADD_FAILURE_AT(file, line) << message.utf8_string();
 }
 
+int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
+{
+    if (seen)
+        *seen = {dialog->GetMessage(), dialog->GetDirectory(), dialog->GetFilename(),
+                 dialog->GetWildcard(), dialog->GetFilterIndex()};
+    if (path.empty())
+        return wxID_CANCEL;
+    // The desktop's chooser takes the path in the background.
+    dialog->SetPath(path);
+    EXPECT_TRUE(YieldUntil([&] { return dialog->GetPath() == path; }, std::chrono::seconds(2)))
+        << "the file dialog did not take " << path.utf8_string();
+    return wxID_OK;
+}
+
 bool YieldUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound)
 {
     const auto deadline = std::chrono::steady_clock::now() + bound;

@@ -23,6 +23,8 @@
 //   condition holds or the bound passes; returns the condition's last value.
 // - YieldFor(duration): runs the event loop for that long.
 // - DestroyAndWait(window): Destroy() and yield until a top-level window is really gone.
+// - ExpectFileDialog(path): a file dialog that ends with the path chosen, or cancelled for an
+//   empty path. The path's folder must exist.
 // - ExpectMessage(text, answer): a message box that must show text, answered with the button
 //   id answer (wxID_YES, wxID_NO, wxID_CANCEL, wxID_OK).
 // - TempWorkingDirectory: a fresh empty directory made the working directory for the object's
@@ -32,6 +34,7 @@
 #define wxTEST_DIALOG_HOOK_CLASS WindowTestDialogHook
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/string.h>
 #include <wx/testing.h>
@@ -70,6 +73,32 @@ protected:
 private:
     wxString message;
     int answer;
+};
+
+// A file dialog answered with path (wxID_OK) or cancelled (an empty path); noted, when asked, are
+// the folder and the file name it proposed and its message.
+class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog>
+{
+public:
+    struct Seen
+    {
+        wxString message;
+        wxString folder;
+        wxString name;
+        wxString wildcard;
+        int filterIndex = -1;
+    };
+
+    explicit ExpectFileDialog(const wxString& path, Seen* seen = nullptr) : path(path), seen(seen)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override;
+
+private:
+    wxString path;
+    Seen* seen;
 };
 
 bool YieldUntil(const std::function<bool()>& condition,

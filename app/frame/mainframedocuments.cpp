@@ -1,0 +1,276 @@
+#include "app/frame/mainframe.h"
+
+#include <tinyxml.h>
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+#include <wx/xml/xml.h>
+
+#include "app/dialogs/dlgentercoefs.h"
+#include "app/dialogs/question.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
+#include "app/settings/appsettings.h"
+#include "documents/archivereader.h"
+#include "documents/archivewriter.h"
+#include "documents/excelwriter.h"
+#include "documents/safefile.h"
+#include "documents/tabsreader.h"
+#include "documents/tabswriter.h"
+#include "documents/taskfile.h"
+#include "series/serieslist.h"
+
+namespace
+{
+
+// The save dialog's filters, each through the translation lookup, in the order of the kinds.
+wxString SaveFilter()
+{
+    const char* const parts[] = {"Tabs(*.xml)|*.txml",      "File with data(*.xml)|*.xml",
+                                 "Script(*.xml)|*.sxml",    "For Excel(*.xml)|*.exml",
+                                 "For Sorvik(*.tsk)|*.tsk", "All files(*.*)|*.*"};
+    wxString filter;
+    for (const char* part : parts)
+    {
+        if (!filter.empty())
+            filter << "|";
+        filter << wxGetTranslation(part);
+    }
+    return filter;
+}
+
+void ShowFileError(const wxString& format, const wxString& path)
+{
+    wxMessageBox(wxString::Format(format, path), _("Error"), wxOK | wxICON_ERROR);
+}
+
+void ShowSaveError(const wxString& path)
+{
+    ShowFileError(_("Cann't save file %s!"), path);
+}
+
+// Everything before the path's last separator.
+wxString FolderOf(const wxString& path)
+{
+    return path.BeforeLast(wxFILE_SEP_PATH);
+}
+
+} // namespace
+
+void MainFrame::WriteArchiveXml(TiXmlDocument& document)
+{
+    if (HasCurrentTab())
+        WriteArchiveDocument(document, *currentSeriesList);
+}
+
+void MainFrame::WriteScriptsXml(TiXmlDocument& document)
+{
+    if (HasCurrentTab())
+        WriteScriptsDocument(document, *currentSeriesList);
+}
+
+void MainFrame::WriteTabsXml(TiXmlDocument& document)
+{
+    std::vector<TabToWrite> tabs;
+    for (int page = 0; page < GetTabCount(); ++page)
+        tabs.push_back({notebook->GetPageText(page), tabPanels[page]->GetSeriesList()});
+    WriteTabsDocument(document, tabs);
+}
+
+void MainFrame::WriteExcelXml(TiXmlDocument& document)
+{
+    if (HasCurrentTab())
+        WriteExcelDocument(document, *currentSeriesList,
+                           [](const wxString& key) { return wxGetTranslation(key); });
+}
+
+void MainFrame::ClearSavedFlags(DocumentKind kind)
+{
+    if (kind == DocumentKind::Tabs)
+        for (MainPanel* tab : tabPanels)
+            tab->GetSeriesList().modified = false;
+    else if ((kind == DocumentKind::Archive || kind == DocumentKind::Scripts) && HasCurrentTab())
+        currentSeriesList->modified = false;
+}
+
+void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> series)
+{
+    SeriesList& list = tab.GetSeriesList();
+    PanelSeries& panel = *tab.GetPanelSeries();
+    list.Clear();
+    panel.ClearList();
+    tab.GetPanelMeasures()->Clear();
+    for (std::unique_ptr<Series>& read : series)
+    {
+        // Pending events are handled once per series; the guard refuses every command meanwhile.
+        wxSafeYield(this, true);
+        const Series& added = *read;
+        list.Add(std::move(read));
+        panel.AddRow(added);
+    }
+    panel.SelectCurrent();
+}
+
+void MainFrame::ReadArchiveXml(wxXmlNode* first)
+{
+    if (MainPanel* tab = CurrentTabPanel())
+    {
+        WorkGuard::Hold busy(work);
+        FillTab(*tab, ReadArchiveSeries(first));
+    }
+}
+
+void MainFrame::ReadScriptsXml(wxXmlNode* first)
+{
+    if (MainPanel* tab = CurrentTabPanel())
+    {
+        WorkGuard::Hold busy(work);
+        FillTab(*tab, ReadScriptsSeries(first));
+    }
+}
+
+void MainFrame::ReadTabsXml(wxXmlNode* first)
+{
+    WorkGuard::Hold busy(work);
+    std::vector<LoadedTab> tabs = ReadTabs(first);
+    // Until the first tab of the file is added there is no tab, and the frame holds none.
+    tabPanels.clear();
+    MakeTabCurrent(-1);
+    notebook->DeleteAllPages();
+    for (LoadedTab& loaded : tabs)
+    {
+        wxSafeYield(this, true);
+        AddTab(GetTabCount(), loaded.name);
+        FillTab(*tabPanels.back(), std::move(loaded.series));
+    }
+}
+
+bool MainFrame::WriteTaskFile(const wxString& path)
+{
+    if (!HasCurrentTab())
+        return true;
+    const SeriesList& list = *currentSeriesList;
+    if (list.series.empty())
+    {
+        wxMessageBox(_("There is no series released!"), _("Error"), wxOK | wxICON_ERROR);
+        return true;
+    }
+    DlgEnterCoefs dialog(this, list.series.front()->UnitText(0));
+    if (dialog.ShowModal() != wxID_OK)
+        return true;
+    AppSettings.pathTSK = FolderOf(path);
+    if (WriteFileWhole(path, TaskFileText(dialog.registrationEfficiency,
+                                          dialog.recalculationCoefficient, list)))
+        return true;
+    ShowSaveError(path);
+    return false;
+}
+
+void MainFrame::OnSave(wxCommandEvent&)
+{
+    if (!HasCurrentTab())
+        return;
+    const wxString proposed = wxDateTime::Now().Format(_("Report_%Y_%m_%d_%H_%M_%S"));
+    const wxString path = wxFileSelector(_("Choice the file to save"), AppSettings.pathXML,
+                                         proposed, "*.txml", SaveFilter(), wxFD_SAVE, this);
+    if (path.empty())
+        return;
+    AppSettings.pathXML = FolderOf(path);
+    const DocumentKind kind = KindOfPath(path);
+    const wxString title = _("Kalvit") + ": " + wxFileName(path).GetName();
+    if (kind == DocumentKind::Task)
+    {
+        if (WriteTaskFile(path))
+            SetTitle(title);
+        return;
+    }
+
+    // Every XML kind is written under the extension ".xml": a file of that name that the
+    // operator did not choose is replaced only on Yes.
+    const wxString written = WrittenPath(path, kind);
+    if (written != path && wxFileExists(written) &&
+        !AnsweredYes(wxString::Format(_("File %s exists. Replace it?"), written), _("Information"),
+                     true, this))
+        return;
+    TiXmlDocument document;
+    switch (kind)
+    {
+    case DocumentKind::Tabs:
+        WriteTabsXml(document);
+        break;
+    case DocumentKind::Scripts:
+        WriteScriptsXml(document);
+        break;
+    case DocumentKind::Excel:
+        WriteExcelXml(document);
+        break;
+    default:
+        WriteArchiveXml(document);
+        break;
+    }
+    if (!WriteDocumentFile(written, document))
+    {
+        ShowSaveError(written);
+        return;
+    }
+    ClearSavedFlags(kind);
+    SetTitle(title);
+}
+
+void MainFrame::OnOpen(wxCommandEvent&)
+{
+    const wxString path =
+        wxFileSelector(_("Choice the file to load"), AppSettings.pathXML, wxString(), "*.xml",
+                       "*.xml", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (path.empty())
+        return;
+    AppSettings.pathXML = FolderOf(path);
+
+    wxXmlDocument document;
+    {
+        // The parser's own complaint would be a second box beside ours.
+        wxLogNull quiet;
+        if (!document.Load(path, "UTF-8"))
+        {
+            ShowFileError(_("Cann't load file %s!"), path);
+            return;
+        }
+    }
+    wxXmlNode* root = document.GetRoot();
+    if (!root->GetChildren())
+    {
+        wxMessageBox(_("The file includes none of series!"), _("Error"), wxOK | wxICON_INFORMATION);
+        return;
+    }
+    if (!HasCurrentTab() || notebook->GetPageCount() == 0)
+        CreateTab();
+
+    wxBusyCursor wait;
+    const wxString rootName = root->GetName();
+    if (IsModified(rootName) &&
+        !AnsweredYes(_("All not save data be lost. Continue?"), _("Information"), true, this))
+        return;
+    const std::optional<DocumentKind> kind = KindOfRoot(rootName);
+    if (!kind)
+    {
+        wxMessageBox(_("Error parse xml file"), _("Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    switch (*kind)
+    {
+    case DocumentKind::Tabs:
+        ReadTabsXml(root->GetChildren());
+        break;
+    case DocumentKind::Scripts:
+        ReadScriptsXml(root->GetChildren());
+        break;
+    default:
+        ReadArchiveXml(root->GetChildren());
+        break;
+    }
+    SetTitle(_("Kalvit") + ": " + wxFileName(path).GetName());
+}

@@ -1,0 +1,444 @@
+#include "tests/frame/frametestsupport.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/xml/xml.h>
+
+#include "app/dialogs/dlgentercoefs.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/panelseries.h"
+#include "app/settings/appsettings.h"
+#include "series/series.h"
+#include "series/serieslist.h"
+
+// The coefficients dialog as the operator fills it: both texts typed, then OK (which takes the
+// values, as the dialog's own OK does) or Cancel.
+template <> class wxExpectModal<DlgEnterCoefs> : public wxExpectModalBase<DlgEnterCoefs>
+{
+public:
+    wxExpectModal(const wxString& efficiency, const wxString& coefficient, int result,
+                  wxString* label = nullptr)
+        : efficiency(efficiency), coefficient(coefficient), result(result), label(label)
+    {
+    }
+
+protected:
+    int OnInvoked(DlgEnterCoefs* dialog) const override
+    {
+        if (label)
+            *label = dialog->GetEfficiencyLabel()->GetLabel();
+        dialog->GetEfficiencyField()->SetValue(efficiency);
+        dialog->GetCoefficientField()->SetValue(coefficient);
+        if (result == wxID_OK)
+            dialog->TakeValues();
+        return result;
+    }
+
+private:
+    wxString efficiency;
+    wxString coefficient;
+    int result;
+    wxString* label;
+};
+
+namespace
+{
+
+std::string ReadFile(const wxString& path)
+{
+    std::ifstream file(path.utf8_string(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const wxString& path, const std::string& bytes)
+{
+    std::ofstream(path.utf8_string(), std::ios::binary) << bytes;
+}
+
+wxString RootOf(const wxString& path)
+{
+    wxXmlDocument document;
+    return document.Load(path) ? document.GetRoot()->GetName() : wxString();
+}
+
+// A frame of two tabs in a fresh working directory: the first holds a series with measures and
+// one without, the second one series; both tabs are modified.
+class DocumentCommandsTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        AppSettings.pathXML = folder.path();
+        AppSettings.pathTSK = folder.path();
+        AddSeries(0, std::make_unique<Series>(std::vector<Measure>{{98.5f, "Bq", 2.0f, 20.0f},
+                                                                   {98.9f, "Bq", 2.5f, 25.0f}},
+                                              "Cs-137", 100, 1, 1, 2, ""));
+        AddSeries(0, std::make_unique<Series>("Co-60", 50, 2, 1, 3, ""));
+        AddTabsUpTo(2);
+        AddSeries(1, std::make_unique<Series>("Am-241", 5, 1, 2, 2, ""));
+        frame->GetNotebook()->SetSelection(0);
+        for (int tab = 0; tab < 2; ++tab)
+            List(tab).modified = true;
+    }
+
+    void AddSeries(int tab, std::unique_ptr<Series> series)
+    {
+        SeriesList& list = List(tab);
+        Series& added = *series;
+        list.Add(std::move(series));
+        frame->GetTab(tab)->GetPanelSeries()->AddRow(added);
+    }
+
+    SeriesList& List(int tab) { return frame->GetTab(tab)->GetSeriesList(); }
+
+    wxString InFolder(const wxString& name) const { return folder.path() + "/" + name; }
+
+    void Save(const wxString& name)
+    {
+        wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder(name)));
+    }
+
+    TempWorkingDirectory folder;
+};
+
+struct SaveCase
+{
+    const char* chosen;
+    const char* written;
+    const char* root;
+    bool firstTabCleared;
+    bool secondTabCleared;
+};
+
+TEST_F(DocumentCommandsTest, SaveWritesTheKindOfTheExtensionUnderDotXml)
+{
+    const SaveCase cases[] = {
+        {"run1.txml", "run1.xml", "tabs", true, true},
+        // Extensions are compared as written: capitals make an archive.
+        {"run2.TXML", "run2.xml", "archive", true, false},
+        {"notes.dat", "notes.xml", "archive", true, false},
+        {"notes2", "notes2.xml", "archive", true, false},
+        {"x.exml", "x.xml", "excel", false, false},
+        {"plan.sxml", "plan.xml", "scripts", true, false},
+    };
+    for (const SaveCase& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        List(0).modified = List(1).modified = true;
+        Save(c.chosen);
+        EXPECT_EQ(RootOf(InFolder(c.written)), c.root);
+        EXPECT_EQ(List(0).modified, !c.firstTabCleared);
+        EXPECT_EQ(List(1).modified, !c.secondTabCleared);
+        EXPECT_EQ(frame->GetTitle(), "Kalvit: " + wxFileName(c.chosen).GetName());
+        EXPECT_EQ(AppSettings.pathXML, folder.path());
+    }
+}
+
+TEST_F(DocumentCommandsTest, SaveProposesADatedNameInTheXmlFolderWithTheTabsFilterFirst)
+{
+    ExpectFileDialog::Seen seen;
+    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog("", &seen));
+    EXPECT_EQ(seen.message, "Choice the file to save");
+    EXPECT_EQ(seen.folder, folder.path());
+    EXPECT_TRUE(seen.name.StartsWith("Report_" + wxDateTime::Now().Format("%Y_")));
+    EXPECT_EQ(seen.name.length(), wxString("Report_2026_12_15_21_00_05").length());
+    EXPECT_EQ(seen.wildcard, "Tabs(*.xml)|*.txml|File with data(*.xml)|*.xml|Script(*.xml)|*.sxml|"
+                             "For Excel(*.xml)|*.exml|For Sorvik(*.tsk)|*.tsk|All files(*.*)|*.*");
+    EXPECT_EQ(seen.filterIndex, 0);
+    // Cancelled: nothing written, nothing cleared, the title kept.
+    EXPECT_TRUE(List(0).modified);
+    EXPECT_EQ(frame->GetTitle(), "Kalvit");
+}
+
+TEST_F(DocumentCommandsTest, AnotherFileOfTheWrittenNameIsReplacedOnlyOnYes)
+{
+    WriteFile(InFolder("plan.xml"), "the measures of another day");
+    for (int answer : {wxID_NO, wxID_CANCEL})
+    {
+        wxTEST_DIALOG(
+            Command(MenuSave), ExpectFileDialog(InFolder("plan.sxml")),
+            ExpectMessage("File " + InFolder("plan.xml") + " exists. Replace it?", answer));
+        EXPECT_EQ(ReadFile(InFolder("plan.xml")), "the measures of another day");
+        EXPECT_TRUE(List(0).modified);
+        EXPECT_EQ(frame->GetTitle(), "Kalvit");
+    }
+    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("plan.sxml")),
+                  ExpectMessage("File " + InFolder("plan.xml") + " exists. Replace it?", wxID_YES));
+    EXPECT_EQ(RootOf(InFolder("plan.xml")), "scripts");
+    EXPECT_FALSE(List(0).modified);
+
+    // The file the operator chose is replaced without a question.
+    Save("plan.xml");
+    EXPECT_EQ(RootOf(InFolder("plan.xml")), "archive");
+}
+
+// Chooses a path in a folder that is gone, a regular file in its place, once the dialog ends.
+class VanishingFolder : public ExpectFileDialog
+{
+public:
+    explicit VanishingFolder(const wxString& folder)
+        : ExpectFileDialog(folder + "/run1.txml"), folder(folder)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        const int result = ExpectFileDialog::OnInvoked(dialog);
+        wxRmdir(folder);
+        WriteFile(folder, "a file where the folder was");
+        return result;
+    }
+
+private:
+    wxString folder;
+};
+
+TEST_F(DocumentCommandsTest, ASaveThatCannotBeWrittenIsReportedAndKeepsTheFlagsAndTheTitle)
+{
+    const wxString lost = InFolder("lost");
+    wxMkdir(lost);
+    wxTEST_DIALOG(Command(MenuSave), VanishingFolder(lost),
+                  ExpectMessage("Cann't save file " + lost + "/run1.xml!", wxID_OK));
+    EXPECT_TRUE(List(0).modified);
+    EXPECT_TRUE(List(1).modified);
+    EXPECT_EQ(frame->GetTitle(), "Kalvit");
+}
+
+TEST_F(DocumentCommandsTest, TheTaskFileHoldsTheCoefficientsAndTheSeriesLines)
+{
+    wxString label;
+    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("plan.tsk")),
+                  wxExpectModal<DlgEnterCoefs>("0.85", "1,5", wxID_OK, &label));
+    // The second series has no measures: its line carries its true value and an average of 0.
+    const Series& measured = *List(0).series[0];
+    EXPECT_EQ(ReadFile(InFolder("plan.tsk")), "0.850000 1.000000\n100.0000 " +
+                                                  measured.AverageText().utf8_string() +
+                                                  "\n50.0000 0\n");
+    EXPECT_EQ(label, "Effectivity of registration (Bq)");
+    EXPECT_EQ(AppSettings.pathTSK, folder.path());
+    EXPECT_EQ(frame->GetTitle(), "Kalvit: plan");
+    // The task file leaves the flags alone.
+    EXPECT_TRUE(List(0).modified);
+}
+
+TEST_F(DocumentCommandsTest, ACancelledOrEmptyTaskFileWritesNothingButSetsTheTitle)
+{
+    AppSettings.pathTSK = "elsewhere";
+    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("plan.tsk")),
+                  wxExpectModal<DlgEnterCoefs>("1", "1", wxID_CANCEL));
+    EXPECT_FALSE(wxFileExists(InFolder("plan.tsk")));
+    EXPECT_EQ(AppSettings.pathTSK, "elsewhere");
+    EXPECT_EQ(frame->GetTitle(), "Kalvit: plan");
+
+    frame->GetNotebook()->SetSelection(1);
+    wxCommandEvent clear;
+    frame->OnClear(clear);
+    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("empty.tsk")),
+                  ExpectMessage("There is no series released!", wxID_OK));
+    EXPECT_FALSE(wxFileExists(InFolder("empty.tsk")));
+    EXPECT_EQ(frame->GetTitle(), "Kalvit: empty");
+}
+
+TEST(DlgEnterCoefs, ShowsZerosAndReadsLeadingNumbersWithADecimalPoint)
+{
+    auto* dialog = new DlgEnterCoefs(nullptr, "mSv");
+    EXPECT_EQ(dialog->GetTitle(), "Enter the coefficients");
+    EXPECT_EQ(dialog->GetEfficiencyLabel()->GetLabel(), "Effectivity of registration (mSv)");
+    EXPECT_EQ(dialog->GetCoefficientLabel()->GetLabel(), "Coefficient of recalculation (mSv)");
+    EXPECT_EQ(dialog->GetEfficiencyField()->GetValue(), "0.0");
+    EXPECT_EQ(dialog->GetCoefficientField()->GetValue(), "0.0");
+    const struct
+    {
+        const char* typed;
+        double value;
+    } cases[] = {{"0.0", 0.0}, {"1,5", 1.0}, {"", 0.0}, {"abc", 0.0}, {" -2.5e1x", -25.0}};
+    for (const auto& c : cases)
+    {
+        dialog->GetEfficiencyField()->SetValue(c.typed);
+        dialog->GetCoefficientField()->SetValue(c.typed);
+        dialog->TakeValues();
+        EXPECT_DOUBLE_EQ(dialog->registrationEfficiency, c.value) << c.typed;
+        EXPECT_DOUBLE_EQ(dialog->recalculationCoefficient, c.value) << c.typed;
+    }
+    DestroyAndWait(dialog);
+}
+
+const char* const TabsDocument = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<tabs>
+    <tab name="A">
+        <scripts>
+            <series number="1" name="One" truevalue="1" quantity="1" time="1" set_dyn_param="0" rollback_param="0" set_dyn_algo="0" rollback_algo="0" algorithm="-1" calc_block="">
+                <measures />
+            </series>
+        </scripts>
+    </tab>
+    <tab name="B">
+        <scripts />
+    </tab>
+</tabs>
+)";
+
+const char* const ScriptsDocument = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<scripts>
+    <series number="1" name="Read" truevalue="7" quantity="4" time="3" set_dyn_param="0" rollback_param="0" set_dyn_algo="0" rollback_algo="0" algorithm="-1" calc_block="" />
+</scripts>
+)";
+
+struct OpenCase
+{
+    const char* what;
+    const char* document;
+    bool modified;     // the current tab (and so any tab) before the read
+    int answer;        // wxID_NONE: no question expected
+    const char* error; // the message instead of a read, or null
+    int tabs;          // after the command
+    const char* firstSeries;
+};
+
+TEST_F(DocumentCommandsTest, OpenReadsByTheRootAndAsksBeforeUnsavedSeriesAreLost)
+{
+    const OpenCase cases[] = {
+        {"scripts into a saved tab", ScriptsDocument, false, wxID_NONE, nullptr, 2, "Read"},
+        {"scripts into a modified tab", ScriptsDocument, true, wxID_YES, nullptr, 2, "Read"},
+        {"scripts refused at the question", ScriptsDocument, true, wxID_NO, nullptr, 2, "Cs-137"},
+        {"scripts and the question closed", ScriptsDocument, true, wxID_CANCEL, nullptr, 2,
+         "Cs-137"},
+        {"tabs into modified tabs", TabsDocument, true, wxID_YES, nullptr, 2, "One"},
+        {"a root without children", "<archive/>", true, wxID_NONE,
+         "The file includes none of series!", 2, "Cs-137"},
+        {"a spreadsheet export", "<excel><series/></excel>", false, wxID_NONE,
+         "Error parse xml file", 2, "Cs-137"},
+        {"a file that is no XML", "Report of 15 December", true, wxID_NONE, "Cann't load file %s!",
+         2, "Cs-137"},
+    };
+    for (const OpenCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        List(0).modified = c.modified;
+        List(1).modified = false;
+        const wxString path = InFolder("in.xml");
+        WriteFile(path, c.document);
+        if (c.error)
+        {
+            wxString message(c.error);
+            message.Replace("%s", path);
+            wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path),
+                          ExpectMessage(message, wxID_OK));
+        }
+        else if (c.answer != wxID_NONE)
+        {
+            wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path),
+                          ExpectMessage("All not save data be lost. Continue?", c.answer));
+        }
+        else
+        {
+            wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path));
+        }
+
+        ASSERT_EQ(frame->GetTabCount(), c.tabs);
+        const bool read = !c.error && c.answer != wxID_NO && c.answer != wxID_CANCEL;
+        EXPECT_EQ(frame->GetTitle(), read ? "Kalvit: in" : "Kalvit");
+        ASSERT_TRUE(frame->GetCurrentSeriesList());
+        if (wxString(c.document) == TabsDocument)
+        {
+            EXPECT_EQ(frame->GetNotebook()->GetPageText(0), "A");
+            EXPECT_EQ(frame->GetNotebook()->GetPageText(1), "B");
+            EXPECT_EQ(frame->GetCurrentTab(), 1);
+            EXPECT_FALSE(List(0).modified);
+            EXPECT_EQ(List(0).series.at(0)->GetName(), c.firstSeries);
+        }
+        else
+        {
+            EXPECT_EQ(List(0).series.at(0)->GetName(), c.firstSeries);
+            EXPECT_EQ(List(0).modified, c.modified);
+        }
+    }
+}
+
+TEST_F(DocumentCommandsTest, OpenWithoutATabCreatesTabOneForTheSeries)
+{
+    while (frame->GetTabCount() > 0)
+        Command(MenuDeleteTab);
+    const wxString path = InFolder("in.xml");
+    WriteFile(path, ScriptsDocument);
+    wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path));
+    ASSERT_EQ(frame->GetTabCount(), 1);
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(0), "1");
+    EXPECT_EQ(List(0).series.size(), 1u);
+}
+
+// Sends Delete, Ctrl+N, Ctrl+W and Ctrl+O whenever the frame lets events through while it is
+// busy, counting the times.
+class CommandsWhileBusy : public wxTimer
+{
+public:
+    explicit CommandsWhileBusy(MainFrame& frame) : frame(frame) { Start(1); }
+    void Notify() override
+    {
+        if (!frame.IsBusy())
+            return;
+        ++times;
+        for (int id : {MenuDeleteSeries, MenuNewSeries, MenuDeleteTab, MenuOpen})
+        {
+            wxCommandEvent command(wxEVT_MENU, id);
+            frame.ProcessWindowEvent(command);
+        }
+    }
+
+    int times = 0;
+
+private:
+    MainFrame& frame;
+};
+
+TEST_F(DocumentCommandsTest, CommandsDuringTheReadOfALargeDocumentAreRefused)
+{
+    std::string document = "<tabs>";
+    for (int tab = 0; tab < 4; ++tab)
+    {
+        document += "<tab name=\"T" + std::to_string(tab) + "\"><scripts>";
+        for (int series = 1; series <= 300; ++series)
+            document += "<series number=\"" + std::to_string(series) +
+                        "\" name=\"S\" quantity=\"1\" time=\"1\"><measures>"
+                        "<measure><average>1.0e+000</average><measurement>Bq</measurement>"
+                        "<accuracy>1.00</accuracy><pulses>1.00</pulses></measure>"
+                        "</measures></series>";
+        document += "</scripts></tab>";
+    }
+    document += "</tabs>";
+    const wxString path = InFolder("large.xml");
+    WriteFile(path, document);
+    List(0).modified = List(1).modified = false;
+
+    CommandsWhileBusy commands(*frame);
+    wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path));
+    commands.Stop();
+    EXPECT_GT(commands.times, 0);
+
+    // No question came (an unexpected dialog fails the test) and every tab is whole.
+    ASSERT_EQ(frame->GetTabCount(), 4);
+    for (int tab = 0; tab < 4; ++tab)
+    {
+        EXPECT_EQ(List(tab).series.size(), 300u) << tab;
+        EXPECT_EQ(frame->GetTab(tab)->GetPanelSeries()->GetRowCount(), 300) << tab;
+    }
+    EXPECT_FALSE(frame->IsBusy());
+}
+
+} // namespace
