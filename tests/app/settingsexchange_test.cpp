@@ -165,7 +165,10 @@ TEST(SettingsExchange, ValueTakesTheTypeThatTheFlagSays)
          {Case{"1", "20", "long", 20}, Case{"0", "20", "double", 20}, Case{"1", "20.5", "long", 20},
           Case{"0", "20.5", "double", 20.5}, Case{"0", "-1.5e-3x", "double", -0.0015},
           Case{"0", "x", "double", 0}, Case{"0", "+-5", "double", 0},
-          Case{"0", " +2.5", "double", 2.5}, Case{"1", "", "long", 0}})
+          Case{"0", " +2.5", "double", 2.5}, Case{"1", "", "long", 0},
+          // Only a finite decimal number counts: no NaN, no infinity, no hexadecimal form.
+          Case{"0", "nan", "double", 0}, Case{"0", " -infinity", "double", 0},
+          Case{"0", "0x10", "double", 0}, Case{"0", "1e999", "double", 0}})
     {
         SCOPED_TRACE(std::string(c.flag) + " " + c.text);
         TempWorkingDirectory directory;
