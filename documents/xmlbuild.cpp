@@ -15,7 +15,10 @@ TiXmlElement& AppendElement(TiXmlNode& parent, const std::string& name)
 
 void AppendTextElement(TiXmlNode& parent, const std::string& name, const std::string& text)
 {
-    AppendElement(parent, name).LinkEndChild(new TiXmlText(text));
+    auto* node = new TiXmlText(text);
+    // The toolkit's reader drops a text of blanks alone as indentation, but keeps a CDATA section.
+    node->SetCDATA(!text.empty() && text.find_first_not_of(" \t\r\n") == std::string::npos);
+    AppendElement(parent, name).LinkEndChild(node);
 }
 
 void SetIntegerAttribute(TiXmlElement& element, const std::string& name, int value)

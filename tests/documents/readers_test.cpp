@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "documentfixture.h"
@@ -78,6 +79,26 @@ TEST(Readers, TabsReadBackAsWritten)
     const std::string archived =
         Described(ReadArchiveSeries(FirstChild(*Loaded(Written(WriteArchiveDocument, fixture)))));
     EXPECT_EQ(Described(tabs[0].series), archived);
+}
+
+// The largest floats, which the stored form rounds up beyond the float range, and a unit text
+// of blanks alone come back as they were written.
+TEST(Readers, ExtremeMeasuresAndBlankUnitsReadBackAsWritten)
+{
+    SeriesList list;
+    for (const float value :
+         {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()})
+    {
+        auto series = std::make_unique<Series>("s", 1.0, 1, 1, 2, "");
+        series->SetMeasures({Measure(value, " ", value, value), Measure(1.0f, "\t \n", 1, 2)});
+        list.Add(std::move(series));
+    }
+    const std::string archive = Written(WriteArchiveDocument, list);
+    const SeriesList archived = ListOf(ReadArchiveSeries(FirstChild(*Loaded(archive))));
+    ASSERT_EQ(archived.series.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(Described(*archived.series[i]), Described(*list.series[i])) << archive;
+    EXPECT_EQ(Written(WriteArchiveDocument, archived), archive);
 }
 
 struct ReadCase
