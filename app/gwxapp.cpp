@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include "app/settings/languagetable.h"
+#include "app/settings/settingsfile.h"
 
 gwxApp::gwxApp(const wxString& fileName, const wxString& localPath, const wxString& vendor)
     : fileName(fileName), localPath(localPath), vendor(vendor)
@@ -16,7 +17,7 @@ gwxApp::gwxApp(const wxString& fileName, const wxString& localPath, const wxStri
 
 gwxApp::~gwxApp()
 {
-    // Deleting the configuration writes the settings file; the locale goes after it.
+    // The configuration goes before the locale.
     config.reset();
 }
 
@@ -41,6 +42,7 @@ void gwxApp::SaveLanguage()
     config->SetPath("/i18n");
     config->Write("Language", LanguageName(language));
     ExchangeSettings(false);
+    SaveSettingsFile(*config, localPath);
 }
 
 bool gwxApp::AddCatalog(const wxString& name)

@@ -12,6 +12,7 @@
 
 #include "app/settings/appsettings.h"
 #include "app/settings/languagetable.h"
+#include "app/settings/settingsfile.h"
 #include "tests/app/settingsfile.h"
 #include "tests/windowtest/windowtest.h"
 
@@ -178,6 +179,24 @@ TEST(SettingsExchange, ValueTakesTheTypeThatTheFlagSays)
         EXPECT_EQ(settings.value.GetType(), c.type);
         EXPECT_DOUBLE_EQ(settings.value.GetDouble(), c.number);
     }
+}
+
+TEST(SettingsExchange, AFileThatIsNotUtf8IsSavedInUtf8)
+{
+    TempWorkingDirectory directory;
+    // The lone byte 0xDC makes the file no UTF-8, so it is read in Latin-1; saved in Latin-1,
+    // the bytes of the folder's "Ã©" would read as "é" at the next start.
+    WriteSettingsFile("[communication]\naddress=\xdc\n[path]\npathXML=/a/\xc3\xa9\n");
+    const wxString folder = L"/a/\u00c3\u00a9";
+    struct AppSettings settings;
+    {
+        auto config = OpenSettingsFile();
+        ExchangeSettings(*config, true, settings);
+        EXPECT_EQ(settings.pathXML, folder);
+        ExchangeSettings(*config, false, settings);
+        EXPECT_TRUE(SaveSettingsFile(*config, "./kalvit.ini"));
+    }
+    EXPECT_EQ(Load().pathXML, folder);
 }
 
 TEST(SettingsExchange, ADoubleIsReadWithADecimalPointUnderACommaLocale)
