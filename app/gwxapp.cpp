@@ -1,6 +1,5 @@
 #include "app/gwxapp.h"
 
-#include <wx/convauto.h>
 #include <wx/log.h>
 
 #include "app/settings/languagetable.h"
@@ -11,8 +10,7 @@ gwxApp::gwxApp(const wxString& fileName, const wxString& localPath, const wxStri
 {
     if (this->localPath.empty())
         this->localPath = "./" + fileName;
-    config = std::make_unique<wxFileConfig>(fileName, vendor, this->localPath, wxString(),
-                                            wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
+    config = OpenSettingsFile(this->localPath);
 }
 
 gwxApp::~gwxApp()

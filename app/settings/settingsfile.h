@@ -1,10 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include <wx/fileconf.h>
 #include <wx/string.h>
 
-// Writes the settings file at path whole, in UTF-8: a file that was not UTF-8 is read in the
-// toolkit's fallback encoding, and written back in that encoding its texts could read
-// differently at the next start. The configuration then has nothing left to write. False when
-// the file could not be written; the old one then stays.
+// The settings file is read once at start-up and written once at exit, whole.
+
+// The settings of the file at path (none when it is missing or unreadable). The file's bytes are
+// decoded as UTF-8, or in the toolkit's fallback encoding when they are not UTF-8; NUL bytes are
+// dropped, since an INI line cannot carry them and the toolkit would write the rest of their
+// line, its end included, as if it ended there.
+std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path);
+
+// Writes the settings file at path whole, in UTF-8: a file that was not UTF-8 was read in the
+// fallback encoding, and written back in that encoding its texts could read differently at the
+// next start. False when the file could not be written; the old one then stays.
 bool SaveSettingsFile(wxFileConfig& config, const wxString& path);

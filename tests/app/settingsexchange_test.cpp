@@ -19,13 +19,8 @@
 namespace
 {
 
-// The settings file as the program sees it: a file configuration on "kalvit.ini" in the
-// working directory, written when it is destroyed.
-std::unique_ptr<wxFileConfig> OpenSettingsFile()
-{
-    return std::make_unique<wxFileConfig>("kalvit.ini", "", "./kalvit.ini", "",
-                                          wxCONFIG_USE_RELATIVE_PATH);
-}
+// The settings file as the program opens and saves it, in the working directory.
+const char* const SettingsPath = "./kalvit.ini";
 
 void WriteSettingsFile(const std::string& text)
 {
@@ -35,15 +30,16 @@ void WriteSettingsFile(const std::string& text)
 struct AppSettings Load()
 {
     struct AppSettings settings;
-    auto config = OpenSettingsFile();
+    auto config = OpenSettingsFile(SettingsPath);
     ExchangeSettings(*config, true, settings);
     return settings;
 }
 
 void Save(struct AppSettings& settings)
 {
-    auto config = OpenSettingsFile();
+    auto config = OpenSettingsFile(SettingsPath);
     ExchangeSettings(*config, false, settings);
+    EXPECT_TRUE(SaveSettingsFile(*config, SettingsPath));
 }
 
 TEST(SettingsExchange, AFirstExitWritesEveryKeyWithItsDefault)
@@ -181,22 +177,34 @@ TEST(SettingsExchange, ValueTakesTheTypeThatTheFlagSays)
     }
 }
 
-TEST(SettingsExchange, AFileThatIsNotUtf8IsSavedInUtf8)
+// Whatever bytes the file holds, the settings read from it are saved so that the next start
+// reads them again.
+TEST(SettingsExchange, OddBytesInTheFileReadTheSameAfterASave)
 {
-    TempWorkingDirectory directory;
-    // The lone byte 0xDC makes the file no UTF-8, so it is read in Latin-1; saved in Latin-1,
-    // the bytes of the folder's "Ã©" would read as "é" at the next start.
-    WriteSettingsFile("[communication]\naddress=\xdc\n[path]\npathXML=/a/\xc3\xa9\n");
-    const wxString folder = L"/a/\u00c3\u00a9";
-    struct AppSettings settings;
+    const struct
     {
-        auto config = OpenSettingsFile();
-        ExchangeSettings(*config, true, settings);
-        EXPECT_EQ(settings.pathXML, folder);
-        ExchangeSettings(*config, false, settings);
-        EXPECT_TRUE(SaveSettingsFile(*config, "./kalvit.ini"));
+        std::string file;
+        wxString folder;
+        std::int32_t height;
+    } cases[] = {
+        // The lone byte 0xDC makes the file no UTF-8, so it is read in Latin-1; saved in
+        // Latin-1, the bytes of the folder's "Ã©" would read as "é" at the next start.
+        {"[communication]\naddress=\xdc\n[path]\npathXML=/a/\xc3\xa9\n", L"/a/\u00c3\u00a9", -1},
+        // Saved with a NUL, a line would lose its end and run into the next one.
+        {std::string("[settings]\0\nheight=480\n[path]\npathXML=/b\0c\n", 43), "/bc", 480},
+    };
+    for (const auto& c : cases)
+    {
+        TempWorkingDirectory directory;
+        WriteSettingsFile(c.file);
+        struct AppSettings settings = Load();
+        EXPECT_EQ(settings.pathXML, c.folder);
+        EXPECT_EQ(settings.height, c.height);
+        Save(settings);
+        const struct AppSettings again = Load();
+        EXPECT_EQ(again.pathXML, c.folder);
+        EXPECT_EQ(again.height, c.height);
     }
-    EXPECT_EQ(Load().pathXML, folder);
 }
 
 TEST(SettingsExchange, ADoubleIsReadWithADecimalPointUnderACommaLocale)
