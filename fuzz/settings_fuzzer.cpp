@@ -1,6 +1,6 @@
 // A settings file as the program meets it at start-up: loaded, saved at exit and loaded again by
-// the next start, which must give the same settings; whatever the file holds, the loaded settings
-// lie within the ranges of their fields.
+// the next start, which must give the same settings (as far as their stored forms hold them);
+// whatever the file holds, the loaded settings lie within the ranges of their fields.
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "app/settings/languagetable.h"
 #include "app/settings/settingsexchange.h"
 #include "app/settings/settingsfile.h"
+#include "device/numbertext.h"
 #include "fuzzsupport.h"
 
 using kalvit_fuzz::Require;
@@ -53,15 +54,15 @@ void Save(wxFileConfig& config, Loaded& loaded)
     ExchangeSettings(config, false, loaded.settings);
 }
 
+// A double of "value" is stored with 14 significant digits ("%.14g"), so it is the same when its
+// stored text is.
 bool SameValue(const wxVariant& a, const wxVariant& b)
 {
     if (a.GetType() != b.GetType())
         return false;
     if (a.GetType() == "long")
         return a.GetLong() == b.GetLong();
-    const double x = a.GetDouble();
-    const double y = b.GetDouble();
-    return x == y && std::signbit(x) == std::signbit(y);
+    return FormatNumber("%.14g", a.GetDouble()) == FormatNumber("%.14g", b.GetDouble());
 }
 
 std::string Differences(const Loaded& a, const Loaded& b)
