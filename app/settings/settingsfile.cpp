@@ -22,9 +22,18 @@ std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path)
             bytes.resize(read > 0 ? static_cast<size_t>(read) : 0);
         }
     }
-    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    return std::make_unique<wxFileConfig>(stream, wxConvAuto());
+    // Decoded by the byte-order mark, as UTF-8, or else in the toolkit's fallback encoding.
+    wxString text(bytes.data(), wxConvAuto(), bytes.size());
+    text.erase(std::remove(text.begin(), text.end(), wxUniChar(0)), text.end());
+    for (wxString::iterator c = text.begin(); c != text.end(); ++c)
+    {
+        const wxUint32 code = (*c).GetValue();
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            *c = wxUniChar(0xFFFD);
+    }
+    const std::string utf8 = text.utf8_string();
+    wxMemoryInputStream stream(utf8.data(), utf8.size());
+    return std::make_unique<wxFileConfig>(stream, wxConvUTF8);
 }
 
 bool SaveSettingsFile(wxFileConfig& config, const wxString& path)

@@ -7,10 +7,11 @@
 
 // The settings file is read once at start-up and written once at exit, whole.
 
-// The settings of the file at path (none when it is missing or unreadable). The file's bytes are
-// decoded as UTF-8, or in the toolkit's fallback encoding when they are not UTF-8; NUL bytes are
-// dropped, since an INI line cannot carry them and the toolkit would write the rest of their
-// line, its end included, as if it ended there.
+// The settings of the file at path (none when it is missing or unreadable). The file is decoded
+// by its byte-order mark, as UTF-8, or else in the toolkit's fallback encoding. NUL characters
+// are dropped, since an INI line cannot carry them: the toolkit would save one as the end of its
+// line, its line end included. Surrogates and numbers beyond Unicode, which the toolkit's
+// decoding lets through but no encoding writes back, read as U+FFFD.
 std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path);
 
 // Writes the settings file at path whole, in UTF-8: a file that was not UTF-8 was read in the
