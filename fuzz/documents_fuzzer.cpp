@@ -126,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> readAgain = Read(*again, kindAgain);
     Require(readAgain && kindAgain == kind, "a written document has its root");
     Require(*readAgain == *read,
-            "a written document reads again to the same series:\n" + *read + "---\n" + *readAgain);
+            "a written document reads again to the same series:\n" + *read + "---\n" + *readAgain +
+                "--- written:\n" + written);
     return 0;
 }

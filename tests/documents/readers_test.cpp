@@ -101,6 +101,23 @@ TEST(Readers, ExtremeMeasuresAndBlankUnitsReadBackAsWritten)
     EXPECT_EQ(Written(WriteArchiveDocument, archived), archive);
 }
 
+// The reader's parser takes a file in pieces; blanks that begin a text and end a piece must not
+// be taken for indentation, wherever the piece ends.
+TEST(Readers, BlanksThatBeginAUnitTextReadBackWhereverTheFileIsCut)
+{
+    for (size_t padding = 0; padding < 1100; ++padding)
+    {
+        SeriesList list;
+        auto series = std::make_unique<Series>(std::string(padding, 'n'), 1.0, 1, 1, 1, "");
+        series->SetMeasures({Measure(1.0f, " V", 1, 2)});
+        list.Add(std::move(series));
+        const std::string archive = Written(WriteArchiveDocument, list);
+        const SeriesList archived = ListOf(ReadArchiveSeries(FirstChild(*Loaded(archive))));
+        ASSERT_EQ(archived.series.size(), 1u);
+        ASSERT_EQ(archived.series[0]->MeasureUnitText(0), " V") << padding;
+    }
+}
+
 struct ReadCase
 {
     const char* document;
