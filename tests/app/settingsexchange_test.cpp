@@ -194,6 +194,8 @@ TEST(SettingsExchange, OddBytesInTheFileReadTheSameAfterASave)
         {std::string("[settings]\0\nheight=480\n[path]\npathXML=/b\0c\n", 43), "/bc", 480},
         // A number beyond Unicode and a surrogate in UTF-8's form cannot be written back.
         {"[path]\npathXML=/\xf4\x97\x9a\x96\xed\xa0\x80\n", L"/\ufffd\ufffd", -1},
+        // A "$" of the folder itself is no reference to expand at the next start.
+        {"[path]\npathXML=/srv/\\\\$HOME/\\\\${HOME}\n", "/srv/$HOME/${HOME}", -1},
         // UTF-16 with its byte-order mark: two bytes a character, one of them 0 here.
         {std::string("\xff\xfe[\0p\0a\0t\0h\0]\0\n\0p\0a\0t\0h\0X\0M\0L\0=\0/\0u\0\n\0", 38), "/u",
          -1},
