@@ -8,15 +8,10 @@
 //   3: the capacity of the read into a buffer, and a value byte of the writes;
 //   4: the expected type of that read; 5: its variable; 6: the argument of the writes.
 
-#include <cmath>
-#include <cstring>
-#include <memory>
 #include <string>
 
-#include "device/datatype.h"
 #include "device/errorcode.h"
 #include "device/exception.h"
-#include "device/pointinfo.h"
 #include "device/serialportnexilprotocol.h"
 #include "fakeline.h"
 #include "fuzzsupport.h"
