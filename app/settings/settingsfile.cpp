@@ -7,6 +7,34 @@
 #include <wx/file.h>
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
+#include <wx/wxcrt.h>
+
+namespace
+{
+
+// In the toolkit's format a "!" before a key marks one that a global file fixes; this program has
+// no global file, and the toolkit would keep such a key beside an ordinary one of the same name.
+void DropFixedKeyMarks(wxString& text)
+{
+    bool lineStart = true;
+    for (size_t i = 0; i < text.length();)
+    {
+        const wxUniChar c = text[i];
+        if (c == '\n' || c == '\r')
+            lineStart = true;
+        else if (lineStart && c == '!')
+        {
+            text.erase(i, 1);
+            lineStart = false;
+            continue;
+        }
+        else if (!lineStart || !wxIsspace(c))
+            lineStart = false;
+        ++i;
+    }
+}
+
+} // namespace
 
 std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path)
 {
@@ -31,6 +59,7 @@ std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path)
         if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
             *c = wxUniChar(0xFFFD);
     }
+    DropFixedKeyMarks(text);
     const std::string utf8 = text.utf8_string();
     wxMemoryInputStream stream(utf8.data(), utf8.size());
     return std::make_unique<wxFileConfig>(stream, wxConvUTF8);

@@ -11,7 +11,9 @@
 // by its byte-order mark, as UTF-8, or else in the toolkit's fallback encoding. NUL characters
 // are dropped, since an INI line cannot carry them: the toolkit would save one as the end of its
 // line, its line end included. Surrogates and numbers beyond Unicode, which the toolkit's
-// decoding lets through but no encoding writes back, read as U+FFFD.
+// decoding lets through but no encoding writes back, read as U+FFFD. A key marked "!" (fixed
+// by a global file, which this program has not) reads as the key itself: of a key given twice
+// the last line counts.
 std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path);
 
 // Writes the settings file at path whole, in UTF-8: a file that was not UTF-8 was read in the

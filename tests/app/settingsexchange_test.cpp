@@ -194,6 +194,8 @@ TEST(SettingsExchange, OddBytesInTheFileReadTheSameAfterASave)
         {std::string("[settings]\0\nheight=480\n[path]\npathXML=/b\0c\n", 43), "/bc", 480},
         // A number beyond Unicode and a surrogate in UTF-8's form cannot be written back.
         {"[path]\npathXML=/\xf4\x97\x9a\x96\xed\xa0\x80\n", L"/\ufffd\ufffd", -1},
+        // A key that the toolkit's format marks as fixed is the key itself; the last one counts.
+        {"[settings]\nheight=1\n !height=480\n[path]\npathXML=/h\n", "/h", 480},
         // A "$" of the folder itself is no reference to expand at the next start.
         {"[path]\npathXML=/srv/\\\\$HOME/\\\\${HOME}\n", "/srv/$HOME/${HOME}", -1},
         // UTF-16 with its byte-order mark: two bytes a character, one of them 0 here.
