@@ -67,9 +67,10 @@ failed=0
 printf '%-10s %8s %14s %7s %8s %8s  %s\n' target seconds executions cov ft corpus findings
 for target in "${targets[@]}"; do
   dir="$out/$target"
-  # The last status line: "#N DONE cov: C ft: F corp: K/..." alone, "#N: cov: C ft: F corp: K"
-  # in fork mode.
-  last=$(grep -E '^#[0-9]+' "$dir/log" | tail -n 1 || true)
+  # The last status line: "#N: cov: C ft: F corp: K ..." of fork mode's own (after a finding the
+  # log ends with a worker's lines), else "#N DONE cov: C ft: F corp: K/...".
+  last=$(grep -E '^#[0-9]+: ' "$dir/log" | tail -n 1 || true)
+  [ -n "$last" ] || last=$(grep -E '^#[0-9]+' "$dir/log" | tail -n 1 || true)
   executions=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$last")
   cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
   ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
