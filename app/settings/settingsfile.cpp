@@ -24,8 +24,8 @@ void DropFixedKeyMarks(wxString& text)
             lineStart = true;
         else if (lineStart && c == '!')
         {
+            // Every mark: the toolkit takes a second one as part of the name.
             text.erase(i, 1);
-            lineStart = false;
             continue;
         }
         else if (!lineStart || !wxIsspace(c))

@@ -196,6 +196,7 @@ TEST(SettingsExchange, OddBytesInTheFileReadTheSameAfterASave)
         {"[path]\npathXML=/\xf4\x97\x9a\x96\xed\xa0\x80\n", L"/\ufffd\ufffd", -1},
         // A key that the toolkit's format marks as fixed is the key itself; the last one counts.
         {"[settings]\nheight=1\n !height=480\n[path]\npathXML=/h\n", "/h", 480},
+        {"[settings]\n!!!height=\n[path]\n!pathXML=/h\n", "/h", 0},
         // A "$" of the folder itself is no reference to expand at the next start.
         {"[path]\npathXML=/srv/\\\\$HOME/\\\\${HOME}\n", "/srv/$HOME/${HOME}", -1},
         // UTF-16 with its byte-order mark: two bytes a character, one of them 0 here.
