@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -107,6 +109,27 @@ uno::Sequence<beans::PropertyValue> Properties(std::initializer_list<beans::Prop
     return uno::Sequence<beans::PropertyValue>(list.begin(), static_cast<sal_Int32>(list.size()));
 }
 
+// The link's threads start with the mask of the thread that makes them: with SIGPIPE blocked,
+// their write to an office that has died fails, where it would otherwise end this program.
+class SigpipeBlocked
+{
+public:
+    SigpipeBlocked()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &former);
+    }
+    ~SigpipeBlocked() { pthread_sigmask(SIG_SETMASK, &former, nullptr); }
+
+    SigpipeBlocked(const SigpipeBlocked&) = delete;
+    SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+
+private:
+    sigset_t former;
+};
+
 // The component context of this process, made once; the first UNO call needs it.
 uno::Reference<uno::XComponentContext> LocalContext()
 {
@@ -115,6 +138,7 @@ uno::Reference<uno::XComponentContext> LocalContext()
     std::lock_guard<std::mutex> lock(mutex);
     if (!context.is())
     {
+        const SigpipeBlocked blocked;
         rtl::Bootstrap::set("URE_BOOTSTRAP", kUreBootstrap);
         context = cppu::defaultBootstrap_InitialComponentContext();
     }
@@ -264,6 +288,7 @@ bool LibreOfficeEngine::Connect(const wxString& pipeName)
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         watchdog.Arm(std::max(left, std::chrono::milliseconds(1000)));
+        const SigpipeBlocked blocked;
         const uno::Reference<bridge::XBridge> bridge =
             bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", connection,
                                                                nullptr);
