@@ -177,6 +177,13 @@ TEST_F(CalcWorkbook, AnExistingWorkbookGivesBackWhatItsFormulasEvaluate)
         EXPECT_EQ(report->ReadDisplayLines(), lines) << "N5 " << count;
     }
 
+    // A count beyond the bound reads the first 1,000 lines.
+    engine->SetCellTyped("N5", "1000000");
+    wxString thousand = "a 1\nb 12.8\n x\n";
+    for (int t = 3; t < 1000; ++t)
+        thousand << " \n";
+    EXPECT_EQ(report->ReadDisplayLines(), thousand);
+
     report->CloseExcel();
     EXPECT_TRUE(engine->IsRunning());
     EXPECT_EQ(folder.Files(), (std::set<wxString>{"calc.xls", "copy.xls"}));
