@@ -80,11 +80,12 @@ void ExcelSheet::AskSaveAsFileName()
     if (answer.empty())
         return;
     // Into a new file beside the target first, so that a file already there is replaced only by
-    // a whole copy.
+    // a whole copy. The name is reserved and freed again, so that the engine makes the file
+    // with the permissions of any new file.
     const wxFileName target(WithXlsExtension(answer));
     const wxString temporary =
         wxFileName::CreateTempFileName(wxFileName(target.GetPath(), ".kalvit-copy").GetFullPath());
-    if (temporary.empty())
+    if (temporary.empty() || !wxRemoveFile(temporary))
         throw WorkbookFailure("no temporary file beside " + target.GetFullPath().utf8_string());
     try
     {

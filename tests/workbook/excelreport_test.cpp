@@ -133,13 +133,13 @@ TEST_F(CalcWorkbook, AnExistingWorkbookGivesBackWhatItsFormulasEvaluate)
     SeriesList list = ThreeSeries();
     const PointInfo info = PointWith(FourParams());
     ASSERT_TRUE(report->Export(list, info, 2));
-    // The operator's formulas, typed under the engine's decimal comma, and saved.
+    // The operator's formulas, typed under the engine's decimal comma and left unsaved: the
+    // next export closes the workbook first and keeps them.
     const std::map<wxString, wxString> typed{{"J6", "=L6*2"},   {"J7", "=1/0"}, {"J9", "=1/3"},
                                              {"M7", "a"},       {"N7", "1"},    {"M8", "b"},
                                              {"N8", "=L6+0,5"}, {"N9", "x"},    {"N5", "3,5"}};
     for (const auto& [cell, text] : typed)
         engine->SetCellTyped(cell, text);
-    engine->Save();
 
     // The names stay as the workbook has them; the measures follow the series.
     list.GetSeries(0)->SetName("Renamed");

@@ -9,7 +9,7 @@ namespace
 TEST(ParallelEngines, KeepToTheirOwnWorkbooksAndAHeldWorkbookIsReported)
 {
     TempFolder folder;
-    const wxString first = folder.File("first.xls");
+    const wxString first = folder.File("first book.xls");
     const wxString second = folder.File("second.xls");
     RecordingPrompts firstPrompts;
     RecordingPrompts secondPrompts;
