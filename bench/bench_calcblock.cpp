@@ -43,7 +43,7 @@ public:
         std::fprintf(stderr, "error shown: %s\n", text.utf8_str().data());
         failed = true;
     }
-    wxString AskSaveAsFileName(const wxString&) override { return wxString(); }
+    wxString AskSaveAsFileName(const wxString&, const wxString&) override { return wxString(); }
 
     bool failed = false;
 };

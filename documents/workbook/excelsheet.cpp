@@ -76,7 +76,9 @@ void ExcelSheet::Save()
 
 void ExcelSheet::AskSaveAsFileName()
 {
-    const wxString answer = prompts.AskSaveAsFileName(wxFileName(workbookPath).GetName() + "_1");
+    const wxFileName workbook(workbookPath);
+    const wxString answer =
+        prompts.AskSaveAsFileName(workbook.GetPath(), workbook.GetName() + "_1");
     if (answer.empty())
         return;
     // Into a new file beside the target first, so that a file already there is replaced only by

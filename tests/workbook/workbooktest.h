@@ -21,7 +21,7 @@ class RecordingPrompts : public WorkbookPrompts
 {
 public:
     void ShowError(const wxString& text) override { errors.push_back(text); }
-    wxString AskSaveAsFileName(const wxString& proposedName) override
+    wxString AskSaveAsFileName(const wxString&, const wxString& proposedName) override
     {
         proposals.push_back(proposedName);
         return saveAsAnswer;
