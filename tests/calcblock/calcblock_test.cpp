@@ -31,12 +31,6 @@ namespace
 constexpr int FloatParameter = 113;
 constexpr int ByteParameter = 115;
 
-wxString ExchangeErrorText(std::uint32_t code)
-{
-    return wxString::Format("Error in data exchange! Reason is %s",
-                            delvo_nexil::Exception("test", 0, code).GetMessage());
-}
-
 std::string FileBytes(const wxString& path)
 {
     std::ifstream file(path.utf8_string(), std::ios::binary);
@@ -105,17 +99,6 @@ protected:
             engine->real.SetCellTyped(cell, text);
     }
 
-    // The writes of parameters, without those that select a status bit to read.
-    std::vector<SimRequest> Writes() const
-    {
-        std::vector<SimRequest> writes;
-        for (const SimRequest& request : point.Requests())
-            if (request.command == kalvit_test::sim_wire::Write &&
-                request.variable != kalvit_test::SimulatedPoint::StatusSelectVariable)
-                writes.push_back(request);
-        return writes;
-    }
-
     static std::vector<std::uint8_t> WrittenValue(const SimRequest& write)
     {
         return std::vector<std::uint8_t>(write.data.begin() + 1, write.data.end());
@@ -149,7 +132,7 @@ TEST_F(CalcBlockTest, ANewWorkbookIsCreatedFilledSavedAndLeftOpen)
     EXPECT_EQ(saved.Cell("M1").colour, "FF0000");
     // Left open, nothing written to the point, the row shows the workbook, the tab is modified.
     EXPECT_TRUE(engine->IsRunning());
-    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(point.Writes().empty());
     EXPECT_EQ(SeriesAt(2).GetCalcBlock(), workbook);
     EXPECT_EQ(frame->GetCurrentPanelSeries()->GetList()->GetItemText(2, 7), workbook);
     EXPECT_TRUE(frame->GetCurrentSeriesList()->modified);
@@ -165,7 +148,7 @@ TEST_F(CalcBlockTest, AnExistingWorkbookWritesItsEvaluatedValuesToThePointAndSho
     wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
                   ExpectMessage("Gain 5\nMode 4\n", wxID_OK));
 
-    const std::vector<SimRequest> writes = Writes();
+    const std::vector<SimRequest> writes = point.Writes();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].variable, FloatParameter);
     EXPECT_EQ(WrittenValue(writes[0]), SimValue::Float(5.0f).bytes);
@@ -211,7 +194,7 @@ TEST_F(CalcBlockTest, AParameterWithoutATextFormEndsTheBlockBeforeAnythingIsSave
     wxTEST_DIALOG(Command(MenuRunCalcBlock),
                   ExpectMessage(ExchangeErrorText(delvo_nexil::UnsupportedDataFormat), wxID_OK));
 
-    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(point.Writes().empty());
     EXPECT_EQ(FileBytes(workbook), saved);
     EXPECT_TRUE(engine->IsRunning());
 }
@@ -234,13 +217,13 @@ TEST_F(CalcBlockTest, AnEngineKilledDuringTheReadBackIsReportedAndTheNextBlockWo
     wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
                   ExpectMessage("Error open or create file", wxID_OK));
     EXPECT_TRUE(killed);
-    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(point.Writes().empty());
 
     // A fresh engine opens the saved workbook with its formulas.
     engine->before = nullptr;
     wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
                   ExpectMessage("Gain 5\nMode 4\n", wxID_OK));
-    EXPECT_EQ(Writes().size(), 2u);
+    EXPECT_EQ(point.Writes().size(), 2u);
 }
 
 TEST_F(CalcBlockTest, CommandsNeedASelectedSeriesWithAWorkbook)
@@ -295,7 +278,7 @@ TEST_F(NoEngineTest, EveryBlockTriesAgainAndSaysSoTwice)
         wxTEST_DIALOG(Command(MenuRunCalcBlock),
                       ExpectMessage("Error open or create file", wxID_OK),
                       ExpectMessage("Error open or create file", wxID_OK));
-    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(point.Writes().empty());
 }
 
 } // namespace
