@@ -1,11 +1,15 @@
-// Runs the calculation block's part in the workbook, as the frame will: an export of 3 series of
-// 20 measures and 20 parameters into an existing workbook whose formulas compute every new
-// value, the read-back of column J and of three display lines, and the close. Once with a cold
+// Runs a calculation block as command 16 does on a tab whose point description is cached: an
+// export of 3 series of 20 measures and 20 parameters into an existing workbook whose formulas
+// compute every new value, the read-back of column J, the write of the 20 values to a simulated
+// point paced at 9600 baud, the read of three display lines, and the close. Once with a cold
 // engine (not started yet), then with the engine that stays started between blocks; prints
 // where the time goes. Aim: at most 2 s with a warm engine.
 
+#include "app/run/dynparamsrows.h"
 #include "device/datatype.h"
+#include "device/serialportnexilprotocol.h"
 #include "documents/workbook/excelreport.h"
+#include "tests/sim/simulatedpoint.h"
 #include "tests/workbook/observedengine.h"
 
 #include <algorithm>
@@ -32,6 +36,7 @@ struct Costs
 {
     std::map<EngineOperation, Milliseconds> time;
     std::map<EngineOperation, int> count;
+    Milliseconds point{0};
     Milliseconds total{0};
 };
 
@@ -62,19 +67,29 @@ SeriesList BenchSeries()
     return list;
 }
 
-PointInfo BenchPoint()
+const delvo_nexil::Address PointAddress{255, 255, 255};
+
+// The demo point with 20 float parameters, answering at the line's own speed.
+void MakeBenchPoint(kalvit_test::SimulatedPoint& point)
+{
+    kalvit_test::MakeDemoPoint(point, 0);
+    for (int p = 0; p < ParameterCount; ++p)
+        point.AddParameter("Parameter " + std::to_string(p + 1),
+                           kalvit_test::SimValue::Float(1.5f + static_cast<float>(p)));
+    point.SetPacing(std::chrono::microseconds(1042));
+}
+
+PointInfo ReadPoint(const kalvit_test::SimulatedPoint& point)
 {
     PointInfo info;
-    for (int p = 0; p < ParameterCount; ++p)
-        info.params.emplace_back(static_cast<delvo_nexil::Variable>(113 + 2 * p),
-                                 delvo_nexil::TypeFloat, wxString::Format("Parameter %d", p + 1),
-                                 1.5f + static_cast<float>(p));
+    delvo_nexil::SerialPortNexilProtocol link(point.DevicePath().c_str());
+    link.ReadPointInfo(PointAddress, info);
     return info;
 }
 
 struct Bench
 {
-    explicit Bench(const wxString& path)
+    Bench(const wxString& path, const std::string& port) : port(port)
     {
         LibreOfficeOptions options;
         options.headless = true;
@@ -90,18 +105,30 @@ struct Bench
     }
 
     // One block; false when it failed.
-    bool Run(const SeriesList& list, const PointInfo& info)
+    bool Run(const SeriesList& list, PointInfo info)
     {
         costs = Costs();
         const auto start = std::chrono::steady_clock::now();
         const bool exported = report->Export(list, info, SeriesCount - 1);
         const DynParamsSettings settings = report->ReadEvaluatedParams(info);
+        const auto pointStart = std::chrono::steady_clock::now();
+        bool written = false;
+        {
+            delvo_nexil::SerialPortNexilProtocol link(port.c_str());
+            ApplyDynParamValues(settings, info);
+            written = link.IsOpen();
+            if (written)
+                link.WriteParams(PointAddress, info);
+        }
+        costs.point = std::chrono::steady_clock::now() - pointStart;
         const wxString lines = report->ReadDisplayLines();
         report->CloseExcel();
         costs.total = std::chrono::steady_clock::now() - start;
-        return exported && !prompts.failed && settings.values.size() == ParameterCount &&
+        return exported && written && !prompts.failed && settings.values.size() == ParameterCount &&
                settings.values[0] == "3" && lines == "a 1\nb 2\nc 3\n";
     }
+
+    std::string port;
 
     QuietPrompts prompts;
     // Before the report, which reports to it until its engine has quit.
@@ -113,7 +140,7 @@ struct Bench
 // A workbook as an operator leaves it: the header, a formula per parameter, three lines.
 bool PrepareWorkbook(const wxString& path, const SeriesList& list, const PointInfo& info)
 {
-    Bench bench(path);
+    Bench bench(path, std::string());
     if (!bench.report->Export(list, info, SeriesCount - 1))
         return false;
     for (int p = 0; p < ParameterCount; ++p)
@@ -150,11 +177,11 @@ void Print(const char* label, const Costs& costs)
     const auto written = part({EngineOperation::WriteCell, EngineOperation::Format});
     const auto save = part({EngineOperation::Fit, EngineOperation::Save});
     const auto read = part({EngineOperation::ReadCell});
-    const double rest =
-        costs.total.count() - start.first - open.first - written.first - save.first - read.first;
-    std::printf("%-6s %8.0f %8.0f %8.0f %6d %8.0f %8.0f %6d %8.0f %8.0f\n", label,
+    const double rest = costs.total.count() - start.first - open.first - written.first -
+                        save.first - read.first - costs.point.count();
+    std::printf("%-6s %8.0f %8.0f %8.0f %6d %8.0f %8.0f %6d %8.0f %8.0f %8.0f\n", label,
                 costs.total.count(), start.first, open.first, written.second, written.first,
-                save.first, read.second, read.first, rest);
+                save.first, read.second, read.first, costs.point.count(), rest);
 }
 
 } // namespace
@@ -167,7 +194,9 @@ int main(int argc, char** argv)
     wxFileName::Mkdir(folder);
     const wxString path = wxFileName(folder, "calc.xls").GetFullPath();
     const SeriesList list = BenchSeries();
-    const PointInfo info = BenchPoint();
+    kalvit_test::SimulatedPoint point;
+    MakeBenchPoint(point);
+    const PointInfo info = ReadPoint(point);
 
     std::printf("calculation block in the workbook: %d series x %d measures, %d parameters, "
                 "existing workbook\n",
@@ -180,9 +209,9 @@ int main(int argc, char** argv)
     }
     else
     {
-        std::printf("%-6s %8s %8s %8s %6s %8s %8s %6s %8s %8s\n", "engine", "total ms", "start",
-                    "open", "writes", "write ms", "save", "reads", "read ms", "other");
-        Bench bench(path);
+        std::printf("%-6s %8s %8s %8s %6s %8s %8s %6s %8s %8s %8s\n", "engine", "total ms", "start",
+                    "open", "writes", "write ms", "save", "reads", "read ms", "point", "other");
+        Bench bench(path, point.DevicePath());
         std::vector<double> warm;
         for (int round = 0; round <= warmRounds && status == 0; ++round)
         {
@@ -205,7 +234,8 @@ int main(int argc, char** argv)
     std::printf(
         "start, open, save and other in ms; open: closing what the last block left, opening "
         "the workbook and closing it at the end;\nwrites: cells written and formatted; "
-        "save: fitting the columns and saving; other: the report's own work\n");
+        "save: fitting the columns and saving; point: the 20 values written to the point at 9600 "
+        "baud;\nother: the report's own work\n");
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     return status;
 }
