@@ -12,13 +12,14 @@
 // figures are medians of 5 rounds in which the phases take turns. Every timed step ends with one
 // pass of the event loop, so that the list has laid out and painted what it shows.
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_serieswindows
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_serieswindows [fill|new|sort]
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -281,41 +282,61 @@ double Resident(const BenchPhase& phase)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    std::vector<BenchPhase> phases = {
-        {"fill: the frame's series list", FillOurs},   {"fill: bare report list", FillBare},
-        {"New series in a tab of 10,000", NewSeries},  {"sort: the measures panel", SortOurs},
-        {"sort: bare list, keys read once", SortBare},
-    };
+    // A group's name as the argument runs that group alone.
+    const std::string only = argc > 1 ? argv[1] : "";
+    const auto wanted = [&only](const char* group) { return only.empty() || only == group; };
+    std::vector<BenchPhase> phases;
+    if (wanted("fill"))
+        phases.insert(phases.end(), {{"fill: the frame's series list", FillOurs},
+                                     {"fill: bare report list", FillBare}});
+    if (wanted("new"))
+        phases.push_back({"New series in a tab of 10,000", NewSeries});
+    if (wanted("sort"))
+        phases.insert(phases.end(), {{"sort: the measures panel", SortOurs},
+                                     {"sort: bare list, keys read once", SortBare}});
     RunInterleaved(phases, Rounds);
     for (const BenchPhase& phase : phases)
         if (!phase.Ok())
             std::printf("%s: FAILED\n", phase.name.c_str());
+    const auto phase = [&phases](const char* name) -> const BenchPhase*
+    {
+        for (const BenchPhase& candidate : phases)
+            if (candidate.name == name)
+                return &candidate;
+        return nullptr;
+    };
 
-    const BenchPhase& fillOurs = phases[0];
-    const BenchPhase& fillBare = phases[1];
-    const BenchPhase& newSeries = phases[2];
-    const BenchPhase& sortOurs = phases[3];
-    const BenchPhase& sortBare = phases[4];
-    std::printf("medians of %d rounds, milliseconds\n", Rounds);
-    std::printf("fill %d series x %d measures: ours %.1f, bare report list %.1f, ratio %.2f "
-                "(aim <= 2.00)\n",
-                SeriesCount, MeasuresPerSeries, Extra(fillOurs, 0), Extra(fillBare, 0),
-                Extra(fillOurs, 0) / Extra(fillBare, 0));
-    std::printf("memory of the fill, MB: ours peak +%.1f, resident +%.1f (of which the series "
-                "themselves +%.1f); bare list peak +%.1f, resident +%.1f\n",
-                fillOurs.MedianPeakMb(), Resident(fillOurs), Extra(fillOurs, 1),
-                fillBare.MedianPeakMb(), Resident(fillBare));
-    std::printf("New series in a tab of %d series (%d commands each): first row selected "
-                "median %.1f, longest %.1f; last row selected median %.1f, longest %.1f "
-                "(aim <= 20)\n",
-                SeriesCount, NewSeriesRepeats, Extra(newSeries, 0), Extra(newSeries, 1),
-                Extra(newSeries, 2), Extra(newSeries, 3));
-    for (int index = 0; index < 2; ++index)
-        std::printf("sort %d measures by the %s column: ours %.1f, bare %.1f, ratio %.2f "
+    std::printf("medians of %d rounds, milliseconds; the machine is shared, so the times vary "
+                "with its load\n",
+                Rounds);
+    if (const BenchPhase* ours = phase("fill: the frame's series list"),
+        *bare = phase("fill: bare report list");
+        ours && bare)
+    {
+        std::printf("fill %d series x %d measures: ours %.1f, bare report list %.1f, ratio %.2f "
                     "(aim <= 2.00)\n",
-                    SortedMeasures, index == 0 ? "value" : "rate", Extra(sortOurs, index),
-                    Extra(sortBare, index), Extra(sortOurs, index) / Extra(sortBare, index));
+                    SeriesCount, MeasuresPerSeries, Extra(*ours, 0), Extra(*bare, 0),
+                    Extra(*ours, 0) / Extra(*bare, 0));
+        std::printf("memory of the fill, MB: ours peak +%.1f, resident +%.1f (of which the series "
+                    "themselves +%.1f); bare list peak +%.1f, resident +%.1f\n",
+                    ours->MedianPeakMb(), Resident(*ours), Extra(*ours, 1), bare->MedianPeakMb(),
+                    Resident(*bare));
+    }
+    if (const BenchPhase* newSeries = phase("New series in a tab of 10,000"))
+        std::printf("New series in a tab of %d series (%d commands each): first row selected "
+                    "median %.1f, longest %.1f; last row selected median %.1f, longest %.1f "
+                    "(aim <= 20)\n",
+                    SeriesCount, NewSeriesRepeats, Extra(*newSeries, 0), Extra(*newSeries, 1),
+                    Extra(*newSeries, 2), Extra(*newSeries, 3));
+    if (const BenchPhase* ours = phase("sort: the measures panel"),
+        *bare = phase("sort: bare list, keys read once");
+        ours && bare)
+        for (int index = 0; index < 2; ++index)
+            std::printf("sort %d measures by the %s column: ours %.1f, bare %.1f, ratio %.2f "
+                        "(aim <= 2.00)\n",
+                        SortedMeasures, index == 0 ? "value" : "rate", Extra(*ours, index),
+                        Extra(*bare, index), Extra(*ours, index) / Extra(*bare, index));
     return 0;
 }
