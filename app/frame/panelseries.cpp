@@ -10,7 +10,6 @@
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
 #include "app/frame/seriesrowtexts.h"
-#include "device/numbertext.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 
@@ -19,7 +18,7 @@ PanelSeries::PanelSeries(MainPanel* tab, MainFrame* frame, PanelMeasures* panelM
     : frame(frame), tab(tab), panelMeasures(panelMeasures), panelStatus(panelStatus)
 {
     wxXmlResource::Get()->LoadPanel(this, tab, "ID_PANEL_SERIES");
-    list = XRCCTRL(*this, "ID_LIST_SERIES", wxListCtrl);
+    list = XRCCTRL(*this, "ID_LIST_SERIES", SeriesListCtrl);
     const auto titles = SeriesColumnTitles();
     for (int column = 0; column < SeriesColumnCount; ++column)
         list->InsertColumn(column, wxGetTranslation(titles[column]), wxLIST_FORMAT_LEFT);
@@ -72,7 +71,7 @@ void PanelSeries::RenumberRows(const SeriesList& seriesList)
 {
     const int rows = std::min<int>(list->GetItemCount(), seriesList.series.size());
     for (int row = 0; row < rows; ++row)
-        list->SetItem(row, 0, FormatNumber("%d", seriesList.series[row]->GetNumber()));
+        list->SetItem(row, 0, SeriesNumberText(seriesList.series[row]->GetNumber()));
 }
 
 void PanelSeries::DeleteSelectedRow()
@@ -86,7 +85,7 @@ void PanelSeries::DeleteSelectedRow()
     if (currentRow == rows)
         currentRow = rows - 1;
     for (int row = currentRow; row < rows; ++row)
-        list->SetItem(row, 0, FormatNumber("%d", row + 1));
+        list->SetItem(row, 0, SeriesNumberText(row + 1));
     SelectRow();
 }
 

@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+#include "app/frame/serieslistctrl.h"
 #include "app/run/releaseseries.h"
 #include "device/exception.h"
 #include "device/pointinfo.h"
@@ -49,7 +50,7 @@ public:
     void PreparePopupMenu();
     void ShowPopupMenu(const wxPoint& point);
 
-    wxListCtrl* GetList() const { return list; }
+    SeriesListCtrl* GetList() const { return list; }
     int GetRowCount() const { return list->GetItemCount(); }
     // The first selected row from the top, or -1.
     int GetFirstSelectedRow() const;
@@ -84,7 +85,7 @@ private:
 
     MainFrame* frame;
     MainPanel* tab;
-    wxListCtrl* list = nullptr;
+    SeriesListCtrl* list = nullptr;
     int currentRow = -1;
     // The releaser of the latest run, kept until the next run replaces it.
     std::unique_ptr<ReleaseSeriesOnTime> releaser;

@@ -40,6 +40,23 @@ TEST(SeriesRowTexts, ParametersSetWithoutRollbackShowRootThenDash)
     EXPECT_EQ("", SeriesRowTexts(series)[7]);
 }
 
+TEST(SeriesNumberText, KeptOrFormattedAlikeForAnyNumber)
+{
+    // In order, far ahead of the kept texts, then back among them.
+    const std::pair<int, const char*> cases[] = {
+        {1, "1"},
+        {2, "2"},
+        {2000, "2000"},
+        {1999, "1999"},
+        {0, "0"},
+        {-3, "-3"},
+        {2147483647, "2147483647"},
+        {2, "2"},
+    };
+    for (const auto& [number, text] : cases)
+        EXPECT_EQ(text, SeriesNumberText(number)) << number;
+}
+
 TEST(ColumnWidths, SharesOfTheClientWidth)
 {
     const std::array<int, 8> series = {48, 135, 106, 106, 106, 116, 116, 232};
