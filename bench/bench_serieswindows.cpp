@@ -78,11 +78,13 @@ std::unique_ptr<Series> SeriesOfManyMeasures()
     return std::make_unique<Series>(measures, "Sorted", 1000.0, 1, 10, SortedMeasures, "");
 }
 
-// The series' rows appended to the frame's current tab as a document read adds them.
+// The series' rows appended to the frame's current tab as a document read adds them, in one
+// batch of rows.
 void FillTab(MainFrame& frame, std::vector<std::unique_ptr<Series>>& series)
 {
     SeriesList& list = *frame.GetCurrentSeriesList();
     PanelSeries& panel = *frame.GetCurrentPanelSeries();
+    PanelSeries::RowBatch batch(panel);
     for (std::unique_ptr<Series>& read : series)
     {
         const Series& added = *read;

@@ -35,6 +35,20 @@ PanelSeries::PanelSeries(MainPanel* tab, MainFrame* frame, PanelMeasures* panelM
 
 PanelSeries::~PanelSeries() = default;
 
+PanelSeries::RowBatch::RowBatch(PanelSeries& panel) : panel(panel)
+{
+    ++panel.openBatches;
+}
+
+PanelSeries::RowBatch::~RowBatch()
+{
+    if (--panel.openBatches > 0 || panel.selectedInBatch < 0)
+        return;
+    const int row = panel.selectedInBatch;
+    panel.selectedInBatch = -1;
+    panel.frame->ShowSeriesMeasures(row);
+}
+
 void PanelSeries::WriteRow(int row, const Series& series)
 {
     const auto texts = SeriesRowTexts(series);
@@ -137,7 +151,10 @@ void PanelSeries::ShowPopupMenu(const wxPoint& point)
 void PanelSeries::OnSeriesSelected(wxListEvent& event)
 {
     currentRow = static_cast<int>(event.GetIndex());
-    frame->ShowSeriesMeasures(currentRow);
+    if (openBatches > 0)
+        selectedInBatch = currentRow;
+    else
+        frame->ShowSeriesMeasures(currentRow);
 }
 
 void PanelSeries::OnListKeyDown(wxListEvent& event)
