@@ -7,7 +7,9 @@ wxIMPLEMENT_DYNAMIC_CLASS(SeriesListCtrl, wxListCtrl);
 long SeriesListCtrl::InsertItem(long index, const wxString& label)
 {
     const long row = std::clamp<long>(index, 0, static_cast<long>(rows.size()));
-    rows.emplace(rows.begin() + row)->front() = label;
+    auto texts = std::make_unique<std::array<wxString, SeriesColumnCount>>();
+    texts->front() = label;
+    rows.insert(rows.begin() + row, std::move(texts));
     SetItemCount(static_cast<long>(rows.size()));
     RefreshItems(row, static_cast<long>(rows.size()) - 1);
     return row;
@@ -17,9 +19,10 @@ bool SeriesListCtrl::SetItem(long index, int column, const wxString& label, int)
 {
     if (!IsRow(index) || column < 0 || column >= SeriesColumnCount)
         return false;
-    if (rows[index][column] != label)
+    wxString& text = (*rows[index])[column];
+    if (text != label)
     {
-        rows[index][column] = label;
+        text = label;
         RefreshItem(index);
     }
     return true;
@@ -46,5 +49,5 @@ wxString SeriesListCtrl::OnGetItemText(long item, long column) const
 {
     if (!IsRow(item) || column < 0 || column >= SeriesColumnCount)
         return wxString();
-    return rows[item][column];
+    return (*rows[item])[column];
 }

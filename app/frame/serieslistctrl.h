@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <wx/listctrl.h>
@@ -31,7 +32,8 @@ protected:
 private:
     bool IsRow(long row) const { return row >= 0 && static_cast<size_t>(row) < rows.size(); }
 
-    std::vector<std::array<wxString, SeriesColumnCount>> rows;
+    // Each row on its own, so that a row inserted on top of many moves pointers, not texts.
+    std::vector<std::unique_ptr<std::array<wxString, SeriesColumnCount>>> rows;
 
     wxDECLARE_DYNAMIC_CLASS(SeriesListCtrl);
 };
