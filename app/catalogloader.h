@@ -10,11 +10,12 @@
 // The toolkit's file loader of message catalogs, but telling the available translations of a
 // catalog by looking only into the folders of languages that can be chosen: those whose name
 // begins with the language (without region) of a language the system prefers or of the
-// settings' language. The toolkit's own loader looks into the folder of every language
-// installed, for every catalog (two look-ups in each of some two hundred folders on a desktop),
-// although it chooses among those alone. The search folders are the toolkit's standard ones (the
-// program adds none): the resources folder, the installation's and the toolkit's "share/locale"
-// and LC_PATH, in that order.
+// settings' language, which covers the toolkit's choice of another region of a language. The
+// toolkit's own loader looks into the folder of every language installed, for every catalog
+// (two look-ups in each of some two hundred folders on a desktop), although it chooses among
+// those alone. The search folders are the toolkit's standard ones, in its order (the program
+// adds none): the resources folder, the installation's "share/locale", LC_PATH and the
+// toolkit's own "share/locale".
 class CatalogLoader : public wxFileTranslationsLoader
 {
 public:

@@ -10,14 +10,17 @@
 //
 // Each phase runs in a child process of its own with its own connection to the display; the
 // figures are medians of 5 rounds in which the phases take turns. Every timed step ends with one
-// pass of the event loop, so that the list has laid out and painted what it shows.
+// pass of the event loop, so that the list has laid out and painted what it shows. The steps
+// are functions of their own, kept out of line (FillTab, FillBareList, SortByColumn,
+// SortBareList), so that a profiler can count them alone.
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_serieswindows [fill|new|sort]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_serieswindows [all|fill|new|sort [rounds]]
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -121,6 +124,17 @@ bool FillOurs(PhaseMeter& meter)
            frame->GetCurrentPanelMeasures()->GetList()->GetItemCount() == MeasuresPerSeries;
 }
 
+[[gnu::noinline]] void
+FillBareList(wxListCtrl& list, const std::vector<std::array<wxString, SeriesColumnCount>>& texts)
+{
+    for (long row = 0; row < static_cast<long>(texts.size()); ++row)
+    {
+        list.InsertItem(row, texts[row][0]);
+        for (int column = 1; column < SeriesColumnCount; ++column)
+            list.SetItem(row, column, texts[row][column]);
+    }
+}
+
 bool FillBare(PhaseMeter& meter)
 {
     if (!StartWindows())
@@ -135,12 +149,7 @@ bool FillBare(PhaseMeter& meter)
         texts.push_back(SeriesRowTexts(*series));
     meter.Start();
     const auto start = Clock::now();
-    for (long row = 0; row < SeriesCount; ++row)
-    {
-        list->InsertItem(row, texts[row][0]);
-        for (int column = 1; column < SeriesColumnCount; ++column)
-            list->SetItem(row, column, texts[row][column]);
-    }
+    FillBareList(*list, texts);
     YieldOnce();
     meter.figures.extra[0] = MillisecondsSince(start);
     meter.Stop();
@@ -237,6 +246,16 @@ int wxCALLBACK CompareBare(wxIntPtr first, wxIntPtr second, wxIntPtr data)
     return difference < -1e-8 ? -1 : difference > 1e-8 ? 1 : 0;
 }
 
+// Reads the column's numbers once, then sorts by them.
+[[gnu::noinline]] void SortBareList(wxListCtrl& list, int column)
+{
+    BareKeys keys;
+    keys.numbers.resize(list.GetItemCount());
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        list.GetItemText(row, column).ToCDouble(&keys.numbers[list.GetItemData(row)]);
+    list.SortItems(CompareBare, reinterpret_cast<wxIntPtr>(&keys));
+}
+
 bool SortBare(PhaseMeter& meter)
 {
     if (!StartWindows())
@@ -260,11 +279,7 @@ bool SortBare(PhaseMeter& meter)
     for (int column : {0, 2})
     {
         const auto start = Clock::now();
-        BareKeys keys;
-        keys.numbers.resize(SortedMeasures);
-        for (int row = 0; row < SortedMeasures; ++row)
-            list->GetItemText(row, column).ToCDouble(&keys.numbers[list->GetItemData(row)]);
-        list->SortItems(CompareBare, reinterpret_cast<wxIntPtr>(&keys));
+        SortBareList(*list, column);
         YieldOnce();
         meter.figures.extra[column == 0 ? 0 : 1] = MillisecondsSince(start);
     }
@@ -286,8 +301,10 @@ double Resident(const BenchPhase& phase)
 
 int main(int argc, char** argv)
 {
-    // A group's name as the argument runs that group alone.
-    const std::string only = argc > 1 ? argv[1] : "";
+    // A group's name as the argument runs that group alone ("all" runs every group), a count
+    // after it sets the rounds.
+    const std::string only = argc > 1 && std::string(argv[1]) != "all" ? argv[1] : "";
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : Rounds;
     const auto wanted = [&only](const char* group) { return only.empty() || only == group; };
     std::vector<BenchPhase> phases;
     if (wanted("fill"))
@@ -298,7 +315,7 @@ int main(int argc, char** argv)
     if (wanted("sort"))
         phases.insert(phases.end(), {{"sort: the measures panel", SortOurs},
                                      {"sort: bare list, keys read once", SortBare}});
-    RunInterleaved(phases, Rounds);
+    RunInterleaved(phases, rounds);
     for (const BenchPhase& phase : phases)
         if (!phase.Ok())
             std::printf("%s: FAILED\n", phase.name.c_str());
@@ -312,7 +329,7 @@ int main(int argc, char** argv)
 
     std::printf("medians of %d rounds, milliseconds; the machine is shared, so the times vary "
                 "with its load\n",
-                Rounds);
+                rounds);
     if (const BenchPhase* ours = phase("fill: the frame's series list"),
         *bare = phase("fill: bare report list");
         ours && bare)
