@@ -156,8 +156,8 @@ private:
     void RunShellCommand(const wxString& path);
     // Makes the tab at index current, or none when index names no tab.
     void MakeTabCurrent(int index);
-    // Replaces the series of a tab by those read, row by row, yielding to the toolkit between
-    // them as a document read does.
+    // Replaces the series of a tab by those read, row by row, yielding to the toolkit now and
+    // then as a document read does; the measures of the row selected last show once, at the end.
     void FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> series);
     // The flags that a written document of kind stands for.
     void ClearSavedFlags(DocumentKind kind);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
@@ -378,6 +380,35 @@ TEST_F(MeasuresPanelTest, TitleClicksSortAndMarkTheDirection)
     measures->ShowSeries(*series);
     EXPECT_EQ((std::vector<wxString>{"1.50", "3.00", "2.00"}), Column(0));
     EXPECT_EQ("^ Average counting rate", Title(2));
+}
+
+TEST_F(MeasuresPanelTest, TiesAndTextsWithoutANumberSortByTheirLeadingNumbers)
+{
+    wxListCtrl& list = *measures->GetList();
+    list.DeleteAllItems();
+    const char* const texts[] = {"2.0", "abc", "1.5", "-1", "1.50", ""};
+    for (long row = 0; row < 6; ++row)
+    {
+        list.InsertItem(row, texts[row]);
+        list.SetItemData(row, row);
+    }
+
+    ClickTitle(0);
+    ClickTitle(0);
+    const std::vector<wxString> ascending = Column(0);
+    ASSERT_EQ(6u, ascending.size());
+    EXPECT_EQ("-1", ascending[0]);
+    EXPECT_THAT(std::vector<wxString>(ascending.begin() + 1, ascending.begin() + 3),
+                testing::UnorderedElementsAre("abc", ""));
+    EXPECT_THAT(std::vector<wxString>(ascending.begin() + 3, ascending.begin() + 5),
+                testing::UnorderedElementsAre("1.5", "1.50"));
+    EXPECT_EQ("2.0", ascending[5]);
+    EXPECT_EQ("^ Average", Title(0));
+
+    ClickTitle(0);
+    EXPECT_EQ("2.0", Column(0).front());
+    EXPECT_EQ("-1", Column(0).back());
+    EXPECT_EQ("v Average", Title(0));
 }
 
 TEST_F(MeasuresPanelTest, LiveRowsAppendSelectedAndSortByTheirOwnTexts)
