@@ -2,6 +2,7 @@
 
 #include <wx/log.h>
 
+#include "app/catalogloader.h"
 #include "app/settings/languagetable.h"
 #include "app/settings/settingsfile.h"
 
@@ -28,7 +29,16 @@ bool gwxApp::InitLanguage()
         // A language whose system locale is missing still gets its catalogs; the warning
         // would only be a message box at every start.
         wxLogNull noLocaleWarning;
-        locale.Init(language, wxLOCALE_LOAD_DEFAULT);
+        locale.Init(language, 0);
+    }
+    // The toolkit's catalogs (what wxLOCALE_LOAD_DEFAULT loads), looked up by the loader that
+    // looks only where they can be.
+    if (wxTranslations* translations = wxTranslations::Get())
+    {
+        translations->SetLoader(new CatalogLoader(
+            language == wxLANGUAGE_DEFAULT ? wxString()
+                                           : wxLocale::GetLanguageCanonicalName(language)));
+        translations->AddStdCatalog();
     }
     AddCatalog("wxstd");
     return ExchangeSettings(true);

@@ -12,23 +12,20 @@
 //
 //   bench_tabsdocument [folder]   (the files go to a new folder under folder, default /tmp)
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <tinyxml.h>
 #include <wx/xml/xml.h>
 
+#include "bench/benchsupport.h"
+#include "bench/tabsdocumentsource.h"
 #include "documents/safefile.h"
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
@@ -38,35 +35,7 @@
 namespace
 {
 
-constexpr int TabCount = 10;
-constexpr int SeriesPerTab = 1000;
-constexpr int MeasuresPerSeries = 20;
 constexpr int Rounds = 5;
-
-std::vector<SeriesList> SourceTabs()
-{
-    std::vector<SeriesList> tabs(TabCount);
-    for (int tab = 0; tab < TabCount; ++tab)
-        for (int number = 1; number <= SeriesPerTab; ++number)
-        {
-            auto series = std::make_unique<Series>(wxString::Format(L"Серия %d", number),
-                                                   1000.0 + number, number, 10, MeasuresPerSeries,
-                                                   number % 10 == 0 ? "/data/book.xls" : "");
-            std::vector<Measure> measures;
-            for (int i = 0; i < MeasuresPerSeries; ++i)
-                measures.emplace_back(990.0f + 0.37f * i + 0.01f * number, L"имп/с",
-                                      12.5f + 0.1f * i, 1000.0f + i);
-            series->SetMeasures(measures);
-            DynParamsSettings settings;
-            settings.setParams = number % 2 == 0;
-            settings.paramNumbers = {113, 115, 117};
-            settings.values = {"2.5", "10", "0.125"};
-            settings.algorithm = number % 4 - 1;
-            series->SetDynParamsSettings(settings);
-            tabs[tab].Add(std::move(series));
-        }
-    return tabs;
-}
 
 // The texts of the document as the writer stores them, for TinyXML alone.
 struct PlainSeries
@@ -159,62 +128,6 @@ void BuildPlainDocument(TiXmlDocument& document, const std::vector<PlainTab>& ta
     }
 }
 
-struct Figures
-{
-    double milliseconds = 0;
-    double peakGrowthMb = 0;
-    bool ok = false;
-};
-
-long StatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::atol(line.c_str() + prefix.size());
-    return 0;
-}
-
-// Runs phase in a child process and returns its time and the growth of its peak memory.
-Figures InChild(const std::function<bool()>& phase)
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(channel[0]);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long startKb = StatusKb("VmRSS");
-        const auto start = std::chrono::steady_clock::now();
-        Figures figures;
-        figures.ok = phase();
-        figures.milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        figures.peakGrowthMb = (StatusKb("VmHWM") - startKb) / 1024.0;
-        const bool sent = write(channel[1], &figures, sizeof figures) == sizeof figures;
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    Figures figures;
-    if (child < 0 || read(channel[0], &figures, sizeof figures) != sizeof figures)
-        figures = Figures();
-    close(channel[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return figures;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::string Content(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -249,31 +162,23 @@ int main(int argc, char** argv)
     const std::vector<PlainTab> texts = PlainTexts(source);
     const size_t expectedSeries = static_cast<size_t>(TabCount) * SeriesPerTab;
 
-    struct Phase
-    {
-        const char* name;
-        std::function<bool()> run;
-        std::vector<double> milliseconds{};
-        std::vector<double> peakGrowthMb{};
-        bool ok = true;
-    };
-    std::vector<Phase> phases = {
+    std::vector<BenchPhase> phases = {
         {"write: documents writer + safe write",
-         [&]
+         [&](PhaseMeter&)
          {
              TiXmlDocument document;
              WriteTabsDocument(document, tabs);
              return WriteDocumentFile(wxString::FromUTF8(ours), document);
          }},
         {"write: TinyXML alone (build + SaveFile)",
-         [&]
+         [&](PhaseMeter&)
          {
              TiXmlDocument document;
              BuildPlainDocument(document, texts);
              return document.SaveFile(plain.c_str());
          }},
         {"read: wxXmlDocument + documents reader",
-         [&]
+         [&](PhaseMeter&)
          {
              wxXmlDocument document;
              if (!LoadDocument(document, ours))
@@ -284,20 +189,13 @@ int main(int argc, char** argv)
              return count == expectedSeries;
          }},
         {"read: wxXmlDocument alone",
-         [&]
+         [&](PhaseMeter&)
          {
              wxXmlDocument document;
              return LoadDocument(document, ours);
          }},
     };
-    for (int round = 0; round < Rounds; ++round)
-        for (Phase& phase : phases)
-        {
-            const Figures figures = InChild(phase.run);
-            phase.ok = phase.ok && figures.ok;
-            phase.milliseconds.push_back(figures.milliseconds);
-            phase.peakGrowthMb.push_back(figures.peakGrowthMb);
-        }
+    RunInterleaved(phases, Rounds);
 
     const std::string written = Content(ours);
     std::printf("tabs document: %d tabs x %d series x %d measures, %.1f MB; same bytes as "
@@ -305,15 +203,15 @@ int main(int argc, char** argv)
                 TabCount, SeriesPerTab, MeasuresPerSeries, written.size() / 1048576.0,
                 written == Content(plain) ? "yes" : "NO");
     std::printf("%-42s %10s %14s\n", "phase (median of 5)", "time ms", "peak +MB");
-    for (const Phase& phase : phases)
-        std::printf("%-42s %10.1f %14.1f%s\n", phase.name, Median(phase.milliseconds),
-                    Median(phase.peakGrowthMb), phase.ok ? "" : "  FAILED");
-    const auto ratio = [&](size_t a, size_t b, const std::vector<double> Phase::*figure)
-    { return Median(phases[a].*figure) / Median(phases[b].*figure); };
+    for (const BenchPhase& phase : phases)
+        std::printf("%-42s %10.1f %14.1f%s\n", phase.name.c_str(), phase.MedianMs(),
+                    phase.MedianPeakMb(), phase.Ok() ? "" : "  FAILED");
     std::printf("write ratio ours / TinyXML alone:  time %.2f (aim <= 1.50), memory %.2f\n",
-                ratio(0, 1, &Phase::milliseconds), ratio(0, 1, &Phase::peakGrowthMb));
+                phases[0].MedianMs() / phases[1].MedianMs(),
+                phases[0].MedianPeakMb() / phases[1].MedianPeakMb());
     std::printf("read ratio ours / wxXmlDocument:   time %.2f, memory %.2f\n",
-                ratio(2, 3, &Phase::milliseconds), ratio(2, 3, &Phase::peakGrowthMb));
+                phases[2].MedianMs() / phases[3].MedianMs(),
+                phases[2].MedianPeakMb() / phases[3].MedianPeakMb());
 
     std::remove(ours.c_str());
     std::remove(plain.c_str());

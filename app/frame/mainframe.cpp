@@ -10,6 +10,7 @@
 
 #include "app/dialogs/dlgoptions.h"
 #include "app/dialogs/question.h"
+#include "app/dialogs/wxworkbookprompts.h"
 #include "app/frame/contextmenupoint.h"
 #include "app/frame/documentopener.h"
 #include "app/frame/mainpanel.h"
@@ -17,6 +18,8 @@
 #include "app/frame/panelmeasures.h"
 #include "app/settings/appsettings.h"
 #include "device/numbertext.h"
+#include "documents/workbook/excelreport.h"
+#include "documents/workbook/libreofficeengine.h"
 #include "resources/kalviticon.h"
 #include "series/serieslist.h"
 
@@ -38,9 +41,12 @@ wxString MenuLabel(const char* text, const char* keyText = "")
 
 wxIMPLEMENT_CLASS(MainFrame, wxFrame);
 
-MainFrame::MainFrame()
+MainFrame::MainFrame(std::unique_ptr<SpreadsheetEngine> engine)
     : wxFrame(nullptr, wxID_ANY, _("Kalvit"), wxDefaultPosition, wxSize(1100, 650),
-              wxDEFAULT_FRAME_STYLE, "frame")
+              wxDEFAULT_FRAME_STYLE, "frame"),
+      workbookPrompts(std::make_unique<WxWorkbookPrompts>(this)),
+      excelReport(std::make_unique<ExcelReport>(
+          *workbookPrompts, engine ? std::move(engine) : std::make_unique<LibreOfficeEngine>()))
 {
     SetIcon(LoadKalvitIcon());
     sizer = new wxBoxSizer(wxVERTICAL);
@@ -338,10 +344,6 @@ void MainFrame::OnAbout(wxCommandEvent&)
     if (about)
         about->ShowModal();
 }
-
-void MainFrame::OnCalcBlock(wxCommandEvent&) {}
-
-void MainFrame::OnRunCalcBlock(wxCommandEvent&) {}
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)

@@ -12,6 +12,7 @@
 #include "device/algorithminfo.h"
 #include "device/pointinfo.h"
 #include "documents/documentkind.h"
+#include "documents/workbook/spreadsheetengine.h"
 #include "series/dynparamssettings.h"
 
 namespace delvo_nexil
@@ -19,7 +20,9 @@ namespace delvo_nexil
 class SerialPortNexilProtocol;
 }
 
+class ExcelReport;
 class TiXmlDocument;
+class WxWorkbookPrompts;
 class wxXmlNode;
 
 class MainPanel;
@@ -36,7 +39,8 @@ class SeriesList;
 class MainFrame : public wxFrame
 {
 public:
-    MainFrame();
+    // The calculation block's spreadsheet engine: the office's unless one is given.
+    explicit MainFrame(std::unique_ptr<SpreadsheetEngine> engine = nullptr);
     ~MainFrame() override;
 
     // Tabs and the current tab.
@@ -83,6 +87,14 @@ public:
     void EraseSeries(int position);
     void RunSeriesAndCalcBlock(Series* series, int position);
 
+    // The calculation block: a series' workbook filled with the tab's series up to it, and its
+    // evaluated values written to the point.
+    void OnCalcBlock(wxCommandEvent& event);
+    void OnRunCalcBlock(wxCommandEvent& event);
+    void RunCalcBlockForSeries(Series* series, int position);
+    void RunCalcBlock(int lastIndex, const wxString& path);
+    void ApplyCalcBlockResult(PointInfo& info);
+
     // Dynamic parameters of a series and of the point.
     void OnDynParamsSeries(wxCommandEvent& event);
     void OnSetDynParams(wxCommandEvent& event);
@@ -123,13 +135,20 @@ public:
     void OnAbout(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
-    void OnCalcBlock(wxCommandEvent& event);
-    void OnRunCalcBlock(wxCommandEvent& event);
 
 protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
+    struct SelectedSeries
+    {
+        Series* series = nullptr;
+        int row = -1;
+    };
+    // The series of the current tab's first selected row, which the series list remembers (-1
+    // when none is selected); no series without a tab, or after "Need select item" was shown.
+    SelectedSeries TakeSelectedSeries();
+
     void CreateMenus();
     void CreateAccelerators();
     void ShowTabMenu(const wxPoint& point);
@@ -137,8 +156,8 @@ private:
     void RunShellCommand(const wxString& path);
     // Makes the tab at index current, or none when index names no tab.
     void MakeTabCurrent(int index);
-    // Replaces the series of a tab by those read, row by row, yielding to the toolkit between
-    // them as a document read does.
+    // Replaces the series of a tab by those read, row by row, yielding to the toolkit now and
+    // then as a document read does; the measures of the row selected last show once, at the end.
     void FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> series);
     // The flags that a written document of kind stands for.
     void ClearSavedFlags(DocumentKind kind);
@@ -155,6 +174,9 @@ private:
     int currentTab = 0;
     wxMenu tabMenu;
     WorkGuard work;
+    // The report's windows; they outlive it.
+    std::unique_ptr<WxWorkbookPrompts> workbookPrompts;
+    std::unique_ptr<ExcelReport> excelReport;
 
     wxDECLARE_CLASS(MainFrame);
     wxDECLARE_EVENT_TABLE();

@@ -1,5 +1,7 @@
 #include "app/frame/mainframe.h"
 
+#include <chrono>
+
 #include <tinyxml.h>
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
@@ -53,6 +55,8 @@ void ShowSaveError(const wxString& path)
     ShowFileError(_("Cann't save file %s!"), path);
 }
 
+constexpr std::chrono::milliseconds YieldInterval(50);
+
 // Everything before the path's last separator.
 wxString FolderOf(const wxString& path)
 {
@@ -104,10 +108,18 @@ void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> ser
     list.Clear();
     panel.ClearList();
     tab.GetPanelMeasures()->Clear();
+    PanelSeries::RowBatch batch(panel);
+    auto lastYield = std::chrono::steady_clock::now();
     for (std::unique_ptr<Series>& read : series)
     {
-        // Pending events are handled once per series; the guard refuses every command meanwhile.
-        wxSafeYield(this, true);
+        // Pending events are handled every YieldInterval or so: often enough for the window to
+        // follow the operator, rarely enough to cost the fill nothing. The guard refuses every
+        // command meanwhile.
+        if (std::chrono::steady_clock::now() - lastYield >= YieldInterval)
+        {
+            wxSafeYield(this, true);
+            lastYield = std::chrono::steady_clock::now();
+        }
         const Series& added = *read;
         list.Add(std::move(read));
         panel.AddRow(added);

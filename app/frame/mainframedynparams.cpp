@@ -49,17 +49,10 @@ private:
 
 void MainFrame::OnDynParamsSeries(wxCommandEvent&)
 {
-    if (!currentPanelSeries)
-        return;
     WorkGuard::Hold busy(work);
-    const int row = currentPanelSeries->GetFirstSelectedRow();
-    currentPanelSeries->SetCurrentRow(row);
-    Series* series = row >= 0 ? currentSeriesList->GetSeries(row) : nullptr;
+    Series* series = TakeSelectedSeries().series;
     if (!series)
-    {
-        wxMessageBox(_("Need select item"), _("Error"), wxOK | wxICON_ERROR);
         return;
-    }
     try
     {
         const auto link = OpenLink();

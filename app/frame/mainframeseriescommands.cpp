@@ -24,32 +24,24 @@ int TakeSelectedRow(PanelSeries& panel)
     return row;
 }
 
-struct SelectedSeries
-{
-    Series* series = nullptr;
-    int row = -1;
-};
-
-// The series of the current tab's first selected row, which becomes the remembered row; no series
-// without a tab, or after "Need select item" was shown.
-SelectedSeries TakeSelectedSeries(PanelSeries* panel, const SeriesList* seriesList)
-{
-    SelectedSeries selected;
-    if (!panel || !seriesList)
-        return selected;
-    selected.row = TakeSelectedRow(*panel);
-    selected.series = selected.row >= 0 ? seriesList->GetSeries(selected.row) : nullptr;
-    if (!selected.series)
-        wxMessageBox(_("Need select item"), _("Error"), wxOK | wxICON_ERROR);
-    return selected;
-}
-
 bool Accepted(int result)
 {
     return result == wxID_OK || result == DlgAddSeries::RunCode;
 }
 
 } // namespace
+
+MainFrame::SelectedSeries MainFrame::TakeSelectedSeries()
+{
+    SelectedSeries selected;
+    if (!HasCurrentTab())
+        return selected;
+    selected.row = TakeSelectedRow(*currentPanelSeries);
+    selected.series = selected.row >= 0 ? currentSeriesList->GetSeries(selected.row) : nullptr;
+    if (!selected.series)
+        wxMessageBox(_("Need select item"), _("Error"), wxOK | wxICON_ERROR);
+    return selected;
+}
 
 void MainFrame::OnNewSeries(wxCommandEvent&)
 {
@@ -99,7 +91,7 @@ void MainFrame::OnNewSeries(wxCommandEvent&)
 
 void MainFrame::OnEditSeries(wxCommandEvent&)
 {
-    const auto [series, row] = TakeSelectedSeries(currentPanelSeries, currentSeriesList);
+    const auto [series, row] = TakeSelectedSeries();
     if (!series)
         return;
 
@@ -123,12 +115,12 @@ void MainFrame::OnEditSeries(wxCommandEvent&)
 
 void MainFrame::OnRunSeries(wxCommandEvent&)
 {
-    const auto [series, row] = TakeSelectedSeries(currentPanelSeries, currentSeriesList);
+    const auto [series, row] = TakeSelectedSeries();
     if (series)
         RunSeriesAndCalcBlock(series, row);
 }
 
-void MainFrame::RunSeriesAndCalcBlock(Series* series, int)
+void MainFrame::RunSeriesAndCalcBlock(Series* series, int position)
 {
     // A row activated while other work runs would start a run inside it.
     if (!series || !HasCurrentTab() || IsBusy())
@@ -137,11 +129,14 @@ void MainFrame::RunSeriesAndCalcBlock(Series* series, int)
     // Every run attempt counts as a change, whatever its outcome.
     currentSeriesList->modified = true;
     currentPanelSeries->RunSeries(*series);
+    // Whatever the run's outcome, also when the operator declined to run the series again.
+    if (!series->GetCalcBlock().empty())
+        RunCalcBlockForSeries(series, position);
 }
 
 void MainFrame::OnDeleteSeries(wxCommandEvent&)
 {
-    const auto [series, row] = TakeSelectedSeries(currentPanelSeries, currentSeriesList);
+    const auto [series, row] = TakeSelectedSeries();
     if (!series)
         return;
     if (!AnsweredYes(_("Are you sure want delete series?"), _("Confirmation"), false))
@@ -152,7 +147,7 @@ void MainFrame::OnDeleteSeries(wxCommandEvent&)
 
 void MainFrame::OnDeleteCalcBlock(wxCommandEvent&)
 {
-    Series* series = TakeSelectedSeries(currentPanelSeries, currentSeriesList).series;
+    Series* series = TakeSelectedSeries().series;
     if (!series)
         return;
     currentSeriesList->modified = true;

@@ -22,10 +22,5 @@ std::array<wxString, MeasureColumnCount> LiveMeasureRowTexts(const Measure& meas
 // horizontal scroll-bar arrow; never negative.
 std::array<int, MeasureColumnCount> MeasureColumnWidths(int clientWidth, int scrollArrowHeight);
 
-// Compares two cell texts of a column for the list's sort: column 1 (the unit) by character
-// codes, columns 0, 2 and 3 by their leading numbers with a tolerance of 1e-8, any other column
-// as equal. Negative, 0 or positive, reversed when descending.
-int CompareMeasureTexts(const wxString& first, const wxString& second, int column, bool ascending);
-
 // A column title with the mark of the sort direction: "^ " ascending, "v " descending.
 wxString SortedColumnTitle(const wxString& title, bool ascending);

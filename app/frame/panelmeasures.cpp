@@ -102,12 +102,13 @@ void PanelMeasures::SortByColumn(int column)
     sortState.sortAscending = column == sortState.sortColumn ? !sortState.sortAscending : true;
     sortState.sortColumn = column;
     // The comparison may not read the list while the list sorts its rows, so it is given the
-    // texts beforehand.
-    sortState.texts.clear();
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        sortState.texts.emplace(list->GetItemData(row), list->GetItemText(row, column));
+    // keys beforehand, each text read and parsed once.
+    const int rows = list->GetItemCount();
+    sortState.keys = std::make_unique<MeasureSortKeys>(column, sortState.sortAscending, rows);
+    for (int row = 0; row < rows; ++row)
+        sortState.keys->Add(list->GetItemData(row), list->GetItemText(row, column));
     list->SortItems(CompareRows, reinterpret_cast<wxIntPtr>(&sortState));
-    sortState.texts.clear();
+    sortState.keys.reset();
 
     ResetColumnTitles();
     wxListItem item;
@@ -119,13 +120,7 @@ void PanelMeasures::SortByColumn(int column)
 int wxCALLBACK PanelMeasures::CompareRows(wxIntPtr first, wxIntPtr second, wxIntPtr sortState)
 {
     const SortState& state = *reinterpret_cast<const SortState*>(sortState);
-    auto textOf = [&state](wxIntPtr data)
-    {
-        const auto found = state.texts.find(data);
-        return found == state.texts.end() ? wxString() : found->second;
-    };
-    return CompareMeasureTexts(textOf(first), textOf(second), state.sortColumn,
-                               state.sortAscending);
+    return state.keys ? state.keys->Compare(first, second) : 0;
 }
 
 void PanelMeasures::OnColumnClick(wxListEvent& event)

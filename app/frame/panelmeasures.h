@@ -1,10 +1,12 @@
 #pragma once
 
-#include <map>
+#include <memory>
 
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+
+#include "app/frame/measuresortkeys.h"
 
 struct Measure;
 class MainFrame;
@@ -16,13 +18,13 @@ class Series;
 class PanelMeasures : public wxPanel
 {
 public:
-    // What the sort comparison is handed: the column, the direction, and the texts of that
-    // column by item data, taken from the first row carrying each value before the sort starts.
+    // What the sort comparison is handed: the column, the direction, and during a sort the
+    // keys of that column by item data, read from the rows before the sort starts.
     struct SortState
     {
         int sortColumn = 0;
         bool sortAscending = true;
-        std::map<wxIntPtr, wxString> texts;
+        std::unique_ptr<MeasureSortKeys> keys;
     };
 
     PanelMeasures(MainPanel* tab, MainFrame* frame);

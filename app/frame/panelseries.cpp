@@ -10,7 +10,6 @@
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
 #include "app/frame/seriesrowtexts.h"
-#include "device/numbertext.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 
@@ -19,7 +18,7 @@ PanelSeries::PanelSeries(MainPanel* tab, MainFrame* frame, PanelMeasures* panelM
     : frame(frame), tab(tab), panelMeasures(panelMeasures), panelStatus(panelStatus)
 {
     wxXmlResource::Get()->LoadPanel(this, tab, "ID_PANEL_SERIES");
-    list = XRCCTRL(*this, "ID_LIST_SERIES", wxListCtrl);
+    list = XRCCTRL(*this, "ID_LIST_SERIES", SeriesListCtrl);
     const auto titles = SeriesColumnTitles();
     for (int column = 0; column < SeriesColumnCount; ++column)
         list->InsertColumn(column, wxGetTranslation(titles[column]), wxLIST_FORMAT_LEFT);
@@ -35,6 +34,20 @@ PanelSeries::PanelSeries(MainPanel* tab, MainFrame* frame, PanelMeasures* panelM
 }
 
 PanelSeries::~PanelSeries() = default;
+
+PanelSeries::RowBatch::RowBatch(PanelSeries& panel) : panel(panel)
+{
+    ++panel.openBatches;
+}
+
+PanelSeries::RowBatch::~RowBatch()
+{
+    if (--panel.openBatches > 0 || panel.selectedInBatch < 0)
+        return;
+    const int row = panel.selectedInBatch;
+    panel.selectedInBatch = -1;
+    panel.frame->ShowSeriesMeasures(row);
+}
 
 void PanelSeries::WriteRow(int row, const Series& series)
 {
@@ -72,7 +85,7 @@ void PanelSeries::RenumberRows(const SeriesList& seriesList)
 {
     const int rows = std::min<int>(list->GetItemCount(), seriesList.series.size());
     for (int row = 0; row < rows; ++row)
-        list->SetItem(row, 0, FormatNumber("%d", seriesList.series[row]->GetNumber()));
+        list->SetItem(row, 0, SeriesNumberText(seriesList.series[row]->GetNumber()));
 }
 
 void PanelSeries::DeleteSelectedRow()
@@ -86,7 +99,7 @@ void PanelSeries::DeleteSelectedRow()
     if (currentRow == rows)
         currentRow = rows - 1;
     for (int row = currentRow; row < rows; ++row)
-        list->SetItem(row, 0, FormatNumber("%d", row + 1));
+        list->SetItem(row, 0, SeriesNumberText(row + 1));
     SelectRow();
 }
 
@@ -138,7 +151,10 @@ void PanelSeries::ShowPopupMenu(const wxPoint& point)
 void PanelSeries::OnSeriesSelected(wxListEvent& event)
 {
     currentRow = static_cast<int>(event.GetIndex());
-    frame->ShowSeriesMeasures(currentRow);
+    if (openBatches > 0)
+        selectedInBatch = currentRow;
+    else
+        frame->ShowSeriesMeasures(currentRow);
 }
 
 void PanelSeries::OnListKeyDown(wxListEvent& event)

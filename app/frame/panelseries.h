@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+#include "app/frame/serieslistctrl.h"
 #include "app/run/releaseseries.h"
 #include "device/exception.h"
 #include "device/pointinfo.h"
@@ -34,6 +35,21 @@ public:
                 PanelStatus* panelStatus);
     ~PanelSeries() override;
 
+    // While a batch of rows is open (a document read filling the list), a row that becomes
+    // selected does not show its series' measures at once: when the last batch closes, the
+    // measures panel shows the series of the row selected last, once.
+    class RowBatch
+    {
+    public:
+        explicit RowBatch(PanelSeries& panel);
+        ~RowBatch();
+        RowBatch(const RowBatch&) = delete;
+        RowBatch& operator=(const RowBatch&) = delete;
+
+    private:
+        PanelSeries& panel;
+    };
+
     // Inserts the series' row at its number - 1 (kept within the list) and selects it.
     void AddRow(const Series& series);
     // Rewrites the row currentRow with the series' texts and selects it.
@@ -49,7 +65,7 @@ public:
     void PreparePopupMenu();
     void ShowPopupMenu(const wxPoint& point);
 
-    wxListCtrl* GetList() const { return list; }
+    SeriesListCtrl* GetList() const { return list; }
     int GetRowCount() const { return list->GetItemCount(); }
     // The first selected row from the top, or -1.
     int GetFirstSelectedRow() const;
@@ -84,8 +100,12 @@ private:
 
     MainFrame* frame;
     MainPanel* tab;
-    wxListCtrl* list = nullptr;
+    SeriesListCtrl* list = nullptr;
     int currentRow = -1;
+    int openBatches = 0;
+    // The row of the latest selection inside a batch, whose measures are still to be shown; -1
+    // for none.
+    int selectedInBatch = -1;
     // The releaser of the latest run, kept until the next run replaces it.
     std::unique_ptr<ReleaseSeriesOnTime> releaser;
     PanelMeasures* panelMeasures;

@@ -1,6 +1,7 @@
 #include "app/frame/seriesrowtexts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "device/numbertext.h"
 #include "series/series.h"
@@ -10,11 +11,28 @@ wxString CheckMarkText(bool flag)
     return flag ? wxString(wxUniChar(0x221A)) : wxString("-");
 }
 
+wxString SeriesNumberText(int number)
+{
+    // The kept texts grow with the numbers that rows need, which come nearly in order; a number
+    // read from a file far beyond them is formatted each time instead.
+    constexpr std::size_t reach = 1024;
+    static std::vector<wxString> kept;
+    if (number < 0 || static_cast<std::size_t>(number) >= kept.size() + reach)
+        return FormatNumber("%d", number);
+    if (kept.size() <= static_cast<std::size_t>(number))
+    {
+        const wxString format("%d");
+        while (kept.size() <= static_cast<std::size_t>(number))
+            kept.push_back(FormatNumber(format, static_cast<int>(kept.size())));
+    }
+    return kept[number];
+}
+
 std::array<wxString, SeriesColumnCount> SeriesRowTexts(const Series& series)
 {
     const DynParamsSettings settings = series.GetDynParamsSettings();
     return {
-        FormatNumber("%d", series.GetNumber()),
+        SeriesNumberText(series.GetNumber()),
         series.GetName(),
         series.TrueValueWithUnitText(),
         FormatNumber("%d", series.GetQuantity()),

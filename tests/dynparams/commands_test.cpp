@@ -118,7 +118,7 @@ TEST_F(DynParamsCommandTest, SetDynParamsWritesTheEditedValuesAndTheUntouchedOne
                       }));
     ExpectNoExchangeLeft();
 
-    const auto writes = Writes(point);
+    const auto writes = point.Writes();
     ASSERT_EQ(writes.size(), 4u);
     EXPECT_EQ(writes[0].variable, 113);
     EXPECT_EQ(WrittenValue(writes[0]), SimValue::Float(2.25f).bytes);
@@ -166,7 +166,7 @@ TEST_F(DynParamsCommandTest, UntouchedAndEmptiedCellsWriteBackEveryKindOfParamet
                               dialog.TransferDataFromWindow();
                               return wxID_OK;
                           }));
-        const auto writes = Writes(point);
+        const auto writes = point.Writes();
         ASSERT_EQ(writes.size(), values.size() + 1) << emptied;
         for (std::size_t i = 0; i < values.size(); ++i)
         {
@@ -200,7 +200,7 @@ TEST_F(DynParamsCommandTest, WriteByPositionKeepsTheParametersBeyondTheTexts)
         frame->WriteDynParamsOpen(settings, info);
         ExpectNoExchangeLeft();
 
-        const auto writes = Writes(point);
+        const auto writes = point.Writes();
         ASSERT_EQ(writes.size(), c.writes);
         EXPECT_EQ(WrittenValue(writes[0]), SimValue::Float(0.75f).bytes);
         EXPECT_EQ(WrittenValue(writes[1]), SimValue::Byte(4).bytes);
@@ -277,7 +277,7 @@ TEST_F(DynParamsCommandTest, DynParamsSeriesStoresTheDialogsSettingsInTheSelecte
                           return wxID_OK;
                       }));
     ExpectNoExchangeLeft();
-    EXPECT_TRUE(Writes(point).empty());
+    EXPECT_TRUE(point.Writes().empty());
 
     const DynParamsSettings after = series.GetDynParamsSettings();
     EXPECT_TRUE(after.setParams);
@@ -311,7 +311,7 @@ TEST_F(DynParamsCommandTest, CancelChangesNothing)
     wxTEST_DIALOG(Command(MenuSetDynParams),
                   AnswerDialog<DlgSetDynamicParamsDevice>([](DlgSetDynamicParamsDevice&)
                                                           { return wxID_CANCEL; }));
-    EXPECT_TRUE(Writes(point).empty());
+    EXPECT_TRUE(point.Writes().empty());
     EXPECT_TRUE(frame->GetTabPointInfo().params.empty());
     ExpectNoExchangeLeft();
 }
@@ -379,7 +379,7 @@ TEST_F(DynParamsCommandTest, PointWhoseDescriptionCannotBeReadIsReported)
     }
     EXPECT_FALSE(frame->GetCurrentSeriesList()->modified);
     EXPECT_TRUE(series.GetDynParamsSettings().values.empty());
-    EXPECT_TRUE(Writes(point).empty());
+    EXPECT_TRUE(point.Writes().empty());
 }
 
 TEST_F(DynParamsCommandTest, FailedWriteKeepsTheTabsDescription)

@@ -8,12 +8,6 @@
 using kalvit_test::SimulatedPoint;
 using kalvit_test::SimValue;
 
-wxString ExchangeErrorText(std::uint32_t code)
-{
-    return wxString::Format("Error in data exchange! Reason is %s",
-                            delvo_nexil::Exception("test", 0, code).GetMessage());
-}
-
 std::vector<SimValue> SampleParameterValues()
 {
     // 0x08 << 8 | 0x7B: mantissa 123, exponent 2, the number 123 in its canonical packing.
@@ -59,13 +53,4 @@ std::vector<wxString> ColumnTexts(const wxListCtrl& list, int column)
     for (int row = 0; row < list.GetItemCount(); ++row)
         texts.push_back(list.GetItemText(row, column));
     return texts;
-}
-
-std::vector<kalvit_test::SimRequest> Writes(const SimulatedPoint& point)
-{
-    std::vector<kalvit_test::SimRequest> writes;
-    for (const auto& request : point.Requests())
-        if (request.command == kalvit_test::sim_wire::Write)
-            writes.push_back(request);
-    return writes;
 }

@@ -62,9 +62,6 @@ private:
     wxString* message;
 };
 
-// "Error in data exchange! Reason is %s" with the text of code.
-wxString ExchangeErrorText(std::uint32_t code);
-
 // The parameter values the tests give a point: 12.345 as a float, the byte 7, a packed number
 // and an address, in this order.
 std::vector<kalvit_test::SimValue> SampleParameterValues();
@@ -80,6 +77,3 @@ void ReadPoint(kalvit_test::SimulatedPoint& point, PointInfo& info,
 
 // Column column of every row.
 std::vector<wxString> ColumnTexts(const wxListCtrl& list, int column);
-
-// The requests that wrote a variable, in order.
-std::vector<kalvit_test::SimRequest> Writes(const kalvit_test::SimulatedPoint& point);

@@ -16,6 +16,7 @@
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "series/series.h"
@@ -381,6 +382,52 @@ TEST_F(DocumentCommandsTest, OpenWithoutATabCreatesTabOneForTheSeries)
     ASSERT_EQ(frame->GetTabCount(), 1);
     EXPECT_EQ(frame->GetNotebook()->GetPageText(0), "1");
     EXPECT_EQ(List(0).series.size(), 1u);
+}
+
+// An archive series of that number and name with count measures of value.
+std::string ArchiveSeries(int number, const char* name, int count, double value)
+{
+    std::string series = "<series number=\"" + std::to_string(number) + "\" name=\"" + name +
+                         "\" truevalue=\"1\" quantity=\"1\" time=\"1\"><measures>";
+    for (int i = 0; i < count; ++i)
+        series += "<measure><average>" + std::to_string(value + i) +
+                  "</average><measurement>Bq</measurement><accuracy>1.00</accuracy>"
+                  "<pulses>1.00</pulses></measure>";
+    return series + "</measures></series>";
+}
+
+TEST_F(DocumentCommandsTest, AReadEndsWithTheMeasuresOfTheRowItSelectedLast)
+{
+    const struct
+    {
+        const char* what;
+        std::string series;
+        int selectedRow;
+        int shownPosition; // of the series list, as the selection shows measures
+    } cases[] = {
+        {"numbers in order",
+         ArchiveSeries(1, "A", 2, 10) + ArchiveSeries(2, "B", 3, 20) + ArchiveSeries(3, "C", 4, 30),
+         2, 2},
+        // The second series' row goes on top: that row is selected last, and the measures shown
+        // are those of the list's first series, as for every selection of row 0.
+        {"numbers out of order", ArchiveSeries(2, "B", 3, 20) + ArchiveSeries(1, "A", 2, 10), 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString path = InFolder("read.xml");
+        WriteFile(path, "<archive>" + c.series + "</archive>");
+        wxXmlDocument document;
+        ASSERT_TRUE(document.Load(path));
+        frame->ReadArchiveXml(document.GetRoot()->GetChildren());
+
+        const Series& shown = *List(0).series.at(c.shownPosition);
+        const PanelMeasures& measures = *frame->GetCurrentPanelMeasures();
+        EXPECT_EQ(frame->GetCurrentPanelSeries()->GetFirstSelectedRow(), c.selectedRow);
+        EXPECT_EQ(measures.GetList()->GetItemCount(), shown.GetMeasureCount());
+        EXPECT_EQ(measures.GetAverage()->GetValue(), shown.AverageText());
+        EXPECT_EQ(measures.GetList()->GetItemText(0, 0), shown.MeasureValueText(0));
+    }
 }
 
 // Sends Delete, Ctrl+N, Ctrl+W and Ctrl+O whenever the frame lets events through while it is

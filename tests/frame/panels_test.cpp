@@ -3,12 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <gmock/gmock.h>
 
 #include <wx/settings.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
 
 #include "app/frame/contextmenupoint.h"
 #include "app/frame/mainframe.h"
@@ -384,6 +382,35 @@ TEST_F(MeasuresPanelTest, TitleClicksSortAndMarkTheDirection)
     EXPECT_EQ("^ Average counting rate", Title(2));
 }
 
+TEST_F(MeasuresPanelTest, TiesAndTextsWithoutANumberSortByTheirLeadingNumbers)
+{
+    wxListCtrl& list = *measures->GetList();
+    list.DeleteAllItems();
+    const char* const texts[] = {"2.0", "abc", "1.5", "-1", "1.50", ""};
+    for (long row = 0; row < 6; ++row)
+    {
+        list.InsertItem(row, texts[row]);
+        list.SetItemData(row, row);
+    }
+
+    ClickTitle(0);
+    ClickTitle(0);
+    const std::vector<wxString> ascending = Column(0);
+    ASSERT_EQ(6u, ascending.size());
+    EXPECT_EQ("-1", ascending[0]);
+    EXPECT_THAT(std::vector<wxString>(ascending.begin() + 1, ascending.begin() + 3),
+                testing::UnorderedElementsAre("abc", ""));
+    EXPECT_THAT(std::vector<wxString>(ascending.begin() + 3, ascending.begin() + 5),
+                testing::UnorderedElementsAre("1.5", "1.50"));
+    EXPECT_EQ("2.0", ascending[5]);
+    EXPECT_EQ("^ Average", Title(0));
+
+    ClickTitle(0);
+    EXPECT_EQ("2.0", Column(0).front());
+    EXPECT_EQ("-1", Column(0).back());
+    EXPECT_EQ("v Average", Title(0));
+}
+
 TEST_F(MeasuresPanelTest, LiveRowsAppendSelectedAndSortByTheirOwnTexts)
 {
     measures->Clear();
@@ -399,43 +426,6 @@ TEST_F(MeasuresPanelTest, LiveRowsAppendSelectedAndSortByTheirOwnTexts)
 
     ClickTitle(3);
     EXPECT_EQ((std::vector<wxString>{"7", "12"}), Column(3));
-}
-
-// The pixels of a window's area as the display shows them now: read through the toolkit's own
-// connection, so the server has carried out everything the toolkit drew before.
-std::vector<unsigned long> ScreenPixels(const wxWindow& window)
-{
-    Display* display = wxGetX11Display();
-    const wxRect rect = window.GetScreenRect();
-    std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, rect.width,
-                              rect.height, AllPlanes, ZPixmap);
-    if (!image)
-        return pixels;
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x)
-            pixels.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return pixels;
-}
-
-TEST_F(MeasuresPanelTest, ALiveRowIsPaintedWhenItArrives)
-{
-    measures->Clear();
-    YieldFor(std::chrono::milliseconds(200));
-    const std::vector<unsigned long> before = ScreenPixels(*measures->GetList());
-
-    // No event is handled in between, as during a run.
-    measures->AddMeasure(Measure(5.0f, "V", 2.0f, 7.0f), 0);
-    const std::vector<unsigned long> after = ScreenPixels(*measures->GetList());
-
-    ASSERT_EQ(before.size(), after.size());
-    ASSERT_FALSE(after.empty());
-    // The selected row's highlight alone covers thousands of pixels.
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < after.size(); ++i)
-        changed += before[i] != after[i];
-    EXPECT_GT(changed, 1000u);
 }
 
 } // namespace

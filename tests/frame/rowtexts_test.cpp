@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/measurerows.h"
+#include "app/frame/measuresortkeys.h"
 #include "app/frame/seriesrowtexts.h"
 #include "series/measure.h"
 #include "series/series.h"
@@ -39,6 +40,23 @@ TEST(SeriesRowTexts, ParametersSetWithoutRollbackShowRootThenDash)
     EXPECT_EQ("", SeriesRowTexts(series)[7]);
 }
 
+TEST(SeriesNumberText, KeptOrFormattedAlikeForAnyNumber)
+{
+    // In order, far ahead of the kept texts, then back among them.
+    const std::pair<int, const char*> cases[] = {
+        {1, "1"},
+        {2, "2"},
+        {2000, "2000"},
+        {1999, "1999"},
+        {0, "0"},
+        {-3, "-3"},
+        {2147483647, "2147483647"},
+        {2, "2"},
+    };
+    for (const auto& [number, text] : cases)
+        EXPECT_EQ(text, SeriesNumberText(number)) << number;
+}
+
 TEST(ColumnWidths, SharesOfTheClientWidth)
 {
     const std::array<int, 8> series = {48, 135, 106, 106, 106, 116, 116, 232};
@@ -55,7 +73,16 @@ TEST(ColumnWidths, ANarrowPanelGivesZeroNotNegativeWidths)
         EXPECT_EQ(0, width);
 }
 
-TEST(CompareMeasureTexts, NumbersTextsAndOtherColumns)
+// Two rows, data 0 and 1, compared as the list's sort compares them.
+int CompareTexts(const char* first, const char* second, int column, bool ascending)
+{
+    MeasureSortKeys keys(column, ascending, 2);
+    keys.Add(0, first);
+    keys.Add(1, second);
+    return keys.Compare(0, 1);
+}
+
+TEST(MeasureSortKeys, NumbersTextsAndOtherColumns)
 {
     struct Case
     {
@@ -73,6 +100,10 @@ TEST(CompareMeasureTexts, NumbersTextsAndOtherColumns)
         {"1.0000001", "1.0000002", 3, -1, 1},    // beyond 1e-8
         {"abc", "0", 0, 0, 0},                   // no leading number reads 0
         {"-3", "", 2, -1, 1},                    // an empty text reads 0
+        {"12.5 kBq", "+12.5", 0, 0, 0},          // the leading number only, a sign allowed
+        {" 2", "1", 0, 1, -1},                   // leading blanks skipped
+        {"1e", "0", 0, 0, 0},                    // an unfinished exponent is no number
+        {"1e999", "0", 3, 0, 0},                 // nor one beyond a double's range
         {"mV", "kV", 1, 1, -1},                  // units by character code
         {"V", "mV", 1, -1, 1},                   // upper case before lower case
         {"mV", "mV", 1, 0, 0},
@@ -81,9 +112,24 @@ TEST(CompareMeasureTexts, NumbersTextsAndOtherColumns)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.first) + " vs " + c.second);
-        EXPECT_EQ(c.ascending, CompareMeasureTexts(c.first, c.second, c.column, true));
-        EXPECT_EQ(c.descending, CompareMeasureTexts(c.first, c.second, c.column, false));
+        EXPECT_EQ(c.ascending, CompareTexts(c.first, c.second, c.column, true));
+        EXPECT_EQ(c.descending, CompareTexts(c.first, c.second, c.column, false));
     }
+}
+
+TEST(MeasureSortKeys, TheFirstRowCarryingADataValueCountsAndAnUncarriedOneIsEmpty)
+{
+    MeasureSortKeys numbers(0, true, 2);
+    numbers.Add(1, "5");
+    numbers.Add(1, "1");  // a later row with the same data is not looked at
+    numbers.Add(70, "3"); // data beyond the rows' indices
+    EXPECT_EQ(1, numbers.Compare(1, 70));
+    EXPECT_EQ(-1, numbers.Compare(0, 70)); // data 0 is carried by no row: 0
+    EXPECT_EQ(0, numbers.Compare(0, -4));
+
+    MeasureSortKeys units(1, true, 1);
+    units.Add(0, "V");
+    EXPECT_EQ(1, units.Compare(0, 9));
 }
 
 TEST(SortedColumnTitle, MarksTheDirection)

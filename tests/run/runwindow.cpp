@@ -16,12 +16,6 @@
 using kalvit_test::SimMeasureSample;
 using kalvit_test::SimRequest;
 
-wxString ExchangeErrorText(std::uint32_t code)
-{
-    return wxString::Format("Error in data exchange! Reason is %s",
-                            delvo_nexil::Exception("test", 0, code).GetMessage());
-}
-
 DuringRun::DuringRun(std::function<bool()> step) : step(std::move(step))
 {
     Start(10);
@@ -133,14 +127,4 @@ std::vector<SimMeasureSample> RunWindowTest::TakenSamples() const
         previous = counter;
     }
     return samples;
-}
-
-std::vector<SimRequest> RunWindowTest::Writes() const
-{
-    std::vector<SimRequest> writes;
-    for (const SimRequest& request : point.Requests())
-        if (request.command == kalvit_test::sim_wire::Write &&
-            request.variable != kalvit_test::SimulatedPoint::StatusSelectVariable)
-            writes.push_back(request);
-    return writes;
 }

@@ -33,9 +33,6 @@ private:
     std::function<int(DlgAddSeries&)> act;
 };
 
-// "Error in data exchange! Reason is %s" with the text of code.
-wxString ExchangeErrorText(std::uint32_t code);
-
 // Repeats step whenever the run lets events through, until step returns true.
 class DuringRun : public wxTimer
 {
@@ -68,8 +65,6 @@ protected:
     // The samples that the releaser took, in order: every answer of the measure variable whose
     // counter differs from the one before.
     std::vector<kalvit_test::SimMeasureSample> TakenSamples() const;
-    // The writes of parameters and algorithm, without those that select a status bit to read.
-    std::vector<kalvit_test::SimRequest> Writes() const;
 
     TempWorkingDirectory workingDirectory;
     kalvit_test::SimulatedPoint point;

@@ -91,6 +91,31 @@ TEST_F(SeriesCommandsTest, NewSeriesGoesBeforeTheSelectedRowWithItsValues)
     EXPECT_TRUE(list.modified);
 }
 
+TEST_F(SeriesCommandsTest, NewSeriesInALargeTabRenumbersEveryRowBehindIt)
+{
+    constexpr int rows = 1200;
+    for (int i = 1; i <= rows; ++i)
+        AddSeries(wxString::Format("S%d", i), 1.0, 1, 1);
+    const auto accept = [](DlgAddSeries& dialog)
+    {
+        dialog.ReadControls();
+        return wxID_OK;
+    };
+    SelectRow(0);
+    wxTEST_DIALOG(Command(MenuNewSeries), wxExpectModal<DlgAddSeries>(accept));
+    SelectRow(rows); // the former last row
+    wxTEST_DIALOG(Command(MenuNewSeries), wxExpectModal<DlgAddSeries>(accept));
+
+    ASSERT_EQ(CurrentList().series.size(), rows + 2u);
+    for (int row = 0; row < rows + 2; ++row)
+        ASSERT_EQ(SeriesCell(row, 0), wxString::Format("%d", row + 1)) << row;
+    EXPECT_EQ(SeriesCell(0, 1), "Series # 1201");
+    EXPECT_EQ(SeriesCell(1, 1), "S1");
+    EXPECT_EQ(SeriesCell(rows, 1), "Series # 1202");
+    EXPECT_EQ(SeriesCell(rows + 1, 1), "S1200");
+    EXPECT_EQ(frame->GetCurrentPanelSeries()->GetFirstSelectedRow(), rows);
+}
+
 TEST_F(SeriesCommandsTest, NewSeriesWithoutSelectionTakesTheLastUsedOrLastSeriesAndAppends)
 {
     AddSeries("One", 1.0, 10, 1);

@@ -110,7 +110,7 @@ TEST_F(SeriesRunTest, ARunSetsTheParametersSamplesAndRollsBack)
     Run(0);
 
     // Written in order: both parameters, algorithm index 0 as 1, then the saved values back.
-    const std::vector<SimRequest> writes = Writes();
+    const std::vector<SimRequest> writes = point.Writes();
     const std::vector<std::pair<int, std::vector<std::uint8_t>>> expected = {
         {FloatParameter, SimValue::Float(7.5f).bytes},
         {ByteParameter, SimValue::Byte(9).bytes},
@@ -179,7 +179,7 @@ TEST_F(SeriesRunTest, WithoutRollbackThePointKeepsTheSeriesParameters)
 
     Run(0);
 
-    EXPECT_EQ(Writes().size(), 3u);
+    EXPECT_EQ(point.Writes().size(), 3u);
     EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(7.5f));
     EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(1));
     EXPECT_EQ(boost::any_cast<float>(frame->GetTab(0)->GetPointInfo().params.at(0).GetValue()),
@@ -245,7 +245,7 @@ TEST_P(CancelAnswer, DecidesWhatTheSeriesKeeps)
     EXPECT_EQ(series.IsScaled(), c.hasResults);
     EXPECT_EQ(MeasureRows(), c.measures);
     // The rollback ran whatever the answer.
-    const std::vector<SimRequest> writes = Writes();
+    const std::vector<SimRequest> writes = point.Writes();
     ASSERT_EQ(writes.size(), 6u);
     EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(2.5f));
     EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(3));
@@ -280,7 +280,7 @@ TEST_F(SeriesRunTest, FailedUnitTextReadsEndTheRunWithoutRollback)
     // The measure received before the failure stays in view.
     EXPECT_EQ(MeasureRows(), 1);
     // No rollback: the point keeps the series' parameters and algorithm, the cache stays empty.
-    EXPECT_EQ(Writes().size(), 3u);
+    EXPECT_EQ(point.Writes().size(), 3u);
     EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(7.5f));
     EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(1));
     EXPECT_TRUE(frame->GetTab(0)->GetPointInfo().params.empty());
@@ -307,7 +307,7 @@ TEST_F(SeriesRunTest, AFailedPreparationLeavesThePointAndTheSeries)
 
     wxTEST_DIALOG(Run(0), ExpectMessage(ExchangeErrorText(4), wxID_OK));
 
-    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(point.Writes().empty());
     EXPECT_TRUE(TakenSamples().empty());
     EXPECT_EQ(series.GetMeasureCount(), 0);
     EXPECT_TRUE(frame->GetTab(0)->GetPointInfo().params.empty());

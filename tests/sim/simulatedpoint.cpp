@@ -408,6 +408,15 @@ std::vector<SimRequest> SimulatedPoint::Requests() const
     return requests_;
 }
 
+std::vector<SimRequest> SimulatedPoint::Writes() const
+{
+    std::vector<SimRequest> writes;
+    for (const SimRequest& request : Requests())
+        if (request.command == sim_wire::Write && request.variable != StatusSelectVariable)
+            writes.push_back(request);
+    return writes;
+}
+
 void SimulatedPoint::ClearRequests()
 {
     std::lock_guard<std::mutex> lock(mutex_);

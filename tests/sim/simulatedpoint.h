@@ -188,6 +188,8 @@ public:
     void SendUnasked(const std::vector<std::uint8_t>& bytes);
 
     std::vector<SimRequest> Requests() const;
+    // The write requests, without the selections of status bits that a description read makes.
+    std::vector<SimRequest> Writes() const;
     void ClearRequests();
     // Every byte received from and sent to the device since the start.
     std::uint64_t BytesReceived() const;

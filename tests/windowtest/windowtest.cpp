@@ -1,5 +1,7 @@
 #include "tests/windowtest/windowtest.h"
 
+#include "device/exception.h"
+
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -40,6 +42,12 @@ int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
     EXPECT_TRUE(YieldUntil([&] { return dialog->GetPath() == path; }, std::chrono::seconds(2)))
         << "the file dialog did not take " << path.utf8_string();
     return wxID_OK;
+}
+
+wxString ExchangeErrorText(std::uint32_t code)
+{
+    return wxString::Format("Error in data exchange! Reason is %s",
+                            delvo_nexil::Exception("test", 0, code).GetMessage());
 }
 
 bool YieldUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound)

@@ -25,6 +25,7 @@
 // - DestroyAndWait(window): Destroy() and yield until a top-level window is really gone.
 // - ExpectFileDialog(path): a file dialog that ends with the path chosen, or cancelled for an
 //   empty path. The path's folder must exist.
+// - ExchangeErrorText(code): the message of a failed device operation with code's text.
 // - ExpectMessage(text, answer): a message box that must show text, answered with the button
 //   id answer (wxID_YES, wxID_NO, wxID_CANCEL, wxID_OK).
 // - TempWorkingDirectory: a fresh empty directory made the working directory for the object's
@@ -41,6 +42,7 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 class WindowTestDialogHook : public wxTestingModalHook
@@ -100,6 +102,10 @@ private:
     wxString path;
     Seen* seen;
 };
+
+// "Error in data exchange! Reason is %s" with the text of code: the report of a failed device
+// operation.
+wxString ExchangeErrorText(std::uint32_t code);
 
 bool YieldUntil(const std::function<bool()>& condition,
                 std::chrono::milliseconds bound = std::chrono::seconds(5));

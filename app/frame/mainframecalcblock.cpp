@@ -1,0 +1,87 @@
+#include "app/frame/mainframe.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+#include "app/frame/dataexchangeerror.h"
+#include "app/frame/panelseries.h"
+#include "app/settings/appsettings.h"
+#include "device/exception.h"
+#include "documents/workbook/excelreport.h"
+#include "documents/workbook/workbookfailure.h"
+#include "series/series.h"
+#include "series/serieslist.h"
+
+void MainFrame::OnCalcBlock(wxCommandEvent&)
+{
+    const auto [series, row] = TakeSelectedSeries();
+    if (!series)
+        return;
+    // A new name gives a new workbook: the chooser takes names of files that do not exist yet,
+    // without asking about those that do.
+    const wxString path = wxFileSelector(_("Choice the file to load"), AppSettings.pathXML,
+                                         wxString(), "*.xls", "*.xls", wxFD_SAVE, this);
+    if (path.empty())
+        return;
+    currentSeriesList->modified = true;
+    series->SetCalcBlock(path);
+    RunCalcBlock(row, path);
+    currentPanelSeries->UpdateRow(*series);
+}
+
+void MainFrame::OnRunCalcBlock(wxCommandEvent&)
+{
+    const auto [series, row] = TakeSelectedSeries();
+    if (series)
+        RunCalcBlockForSeries(series, row);
+}
+
+void MainFrame::RunCalcBlockForSeries(Series* series, int position)
+{
+    const wxString path = series->GetCalcBlock();
+    if (path.empty())
+    {
+        wxMessageBox(_("Series not have calculation block"), _("Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    RunCalcBlock(position, path);
+}
+
+void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
+{
+    if (!HasCurrentTab() || lastIndex < 0)
+        return;
+    WorkGuard::Hold busy(work);
+    PointInfo info;
+    if (!GetPointInfo(info))
+        return;
+    // What was written before a failure stays written: cells, and parameters on the point.
+    try
+    {
+        excelReport->SetFileName(path);
+        if (excelReport->Export(*currentSeriesList, info, static_cast<std::uint32_t>(lastIndex)) &&
+            !excelReport->IsCreatedNew())
+            ApplyCalcBlockResult(info);
+    }
+    catch (const delvo_nexil::Exception& error)
+    {
+        ShowDataExchangeError(error);
+    }
+    catch (const WorkbookFailure&)
+    {
+        // The engine died or hung on the way; the next block starts a fresh one.
+        wxMessageBox(_("Error open or create file"), _("Error"), wxOK | wxICON_ERROR);
+    }
+}
+
+void MainFrame::ApplyCalcBlockResult(PointInfo& info)
+{
+    // Every value is read back before any reaches the point: an engine that fails while they are
+    // read leaves the point untouched.
+    const DynParamsSettings settings = excelReport->ReadEvaluatedParams(info);
+    WriteDynParamsOpen(settings, info);
+    const wxString lines = excelReport->ReadDisplayLines();
+    excelReport->CloseExcel();
+    if (!lines.empty())
+        wxMessageBox(lines, _("Information"), wxOK | wxICON_INFORMATION);
+}

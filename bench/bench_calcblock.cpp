@@ -1,0 +1,241 @@
+// Runs a calculation block as command 16 does on a tab whose point description is cached: an
+// export of 3 series of 20 measures and 20 parameters into an existing workbook whose formulas
+// compute every new value, the read-back of column J, the write of the 20 values to a simulated
+// point paced at 9600 baud, the read of three display lines, and the close. Once with a cold
+// engine (not started yet), then with the engine that stays started between blocks; prints
+// where the time goes. Aim: at most 2 s with a warm engine.
+
+#include "app/run/dynparamsrows.h"
+#include "device/datatype.h"
+#include "device/serialportnexilprotocol.h"
+#include "documents/workbook/excelreport.h"
+#include "tests/sim/simulatedpoint.h"
+#include "tests/workbook/observedengine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/filename.h>
+
+namespace
+{
+
+constexpr int SeriesCount = 3;
+constexpr int MeasureCount = 20;
+constexpr int ParameterCount = 20;
+
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+// The operations of one block by kind, and how many of each.
+struct Costs
+{
+    std::map<EngineOperation, Milliseconds> time;
+    std::map<EngineOperation, int> count;
+    Milliseconds point{0};
+    Milliseconds total{0};
+};
+
+class QuietPrompts : public WorkbookPrompts
+{
+public:
+    void ShowError(const wxString& text) override
+    {
+        std::fprintf(stderr, "error shown: %s\n", text.utf8_str().data());
+        failed = true;
+    }
+    wxString AskSaveAsFileName(const wxString&, const wxString&) override { return wxString(); }
+
+    bool failed = false;
+};
+
+SeriesList BenchSeries()
+{
+    SeriesList list;
+    for (int s = 0; s < SeriesCount; ++s)
+    {
+        std::vector<Measure> measures;
+        for (int m = 0; m < MeasureCount; ++m)
+            measures.emplace_back(12.0f + 0.01f * static_cast<float>(m), "V", 1.5f, 120.0f);
+        list.Add(std::make_unique<Series>(measures, wxString::Format("Series %d", s + 1), 12.1,
+                                          s + 1, 10, MeasureCount, ""));
+    }
+    return list;
+}
+
+const delvo_nexil::Address PointAddress{255, 255, 255};
+
+// The demo point with 20 float parameters, answering at the line's own speed.
+void MakeBenchPoint(kalvit_test::SimulatedPoint& point)
+{
+    kalvit_test::MakeDemoPoint(point, 0);
+    for (int p = 0; p < ParameterCount; ++p)
+        point.AddParameter("Parameter " + std::to_string(p + 1),
+                           kalvit_test::SimValue::Float(1.5f + static_cast<float>(p)));
+    point.SetPacing(std::chrono::microseconds(1042));
+}
+
+PointInfo ReadPoint(const kalvit_test::SimulatedPoint& point)
+{
+    PointInfo info;
+    delvo_nexil::SerialPortNexilProtocol link(point.DevicePath().c_str());
+    link.ReadPointInfo(PointAddress, info);
+    return info;
+}
+
+struct Bench
+{
+    Bench(const wxString& path, const std::string& port) : port(port)
+    {
+        LibreOfficeOptions options;
+        options.headless = true;
+        auto made = std::make_unique<ObservedEngine>(options);
+        engine = made.get();
+        engine->after = [this](EngineOperation operation, std::chrono::steady_clock::duration taken)
+        {
+            costs.time[operation] += taken;
+            ++costs.count[operation];
+        };
+        report = std::make_unique<ExcelReport>(prompts, std::move(made));
+        report->SetFileName(path);
+    }
+
+    // One block; false when it failed.
+    bool Run(const SeriesList& list, PointInfo info)
+    {
+        costs = Costs();
+        const auto start = std::chrono::steady_clock::now();
+        const bool exported = report->Export(list, info, SeriesCount - 1);
+        const DynParamsSettings settings = report->ReadEvaluatedParams(info);
+        const auto pointStart = std::chrono::steady_clock::now();
+        bool written = false;
+        {
+            delvo_nexil::SerialPortNexilProtocol link(port.c_str());
+            ApplyDynParamValues(settings, info);
+            written = link.IsOpen();
+            if (written)
+                link.WriteParams(PointAddress, info);
+        }
+        costs.point = std::chrono::steady_clock::now() - pointStart;
+        const wxString lines = report->ReadDisplayLines();
+        report->CloseExcel();
+        costs.total = std::chrono::steady_clock::now() - start;
+        return exported && written && !prompts.failed && settings.values.size() == ParameterCount &&
+               settings.values[0] == "3" && lines == "a 1\nb 2\nc 3\n";
+    }
+
+    std::string port;
+
+    QuietPrompts prompts;
+    // Before the report, which reports to it until its engine has quit.
+    Costs costs;
+    ObservedEngine* engine = nullptr;
+    std::unique_ptr<ExcelReport> report;
+};
+
+// A workbook as an operator leaves it: the header, a formula per parameter, three lines.
+bool PrepareWorkbook(const wxString& path, const SeriesList& list, const PointInfo& info)
+{
+    Bench bench(path, std::string());
+    if (!bench.report->Export(list, info, SeriesCount - 1))
+        return false;
+    for (int p = 0; p < ParameterCount; ++p)
+        bench.engine->SetCellTyped(wxString::Format("J%d", 6 + p),
+                                   wxString::Format("=L%d*2", 6 + p));
+    const char* labels[] = {"a", "b", "c"};
+    for (int t = 0; t < 3; ++t)
+    {
+        bench.engine->SetCellText(wxString::Format("M%d", 7 + t), labels[t]);
+        bench.engine->SetCellTyped(wxString::Format("N%d", 7 + t), wxString::Format("%d", t + 1));
+    }
+    bench.engine->SetCellTyped("N5", "3");
+    bench.engine->Save();
+    return true;
+}
+
+void Print(const char* label, const Costs& costs)
+{
+    const auto part = [&](std::initializer_list<EngineOperation> operations)
+    {
+        double ms = 0;
+        int count = 0;
+        for (EngineOperation operation : operations)
+        {
+            const auto found = costs.time.find(operation);
+            ms += found != costs.time.end() ? found->second.count() : 0;
+            const auto counted = costs.count.find(operation);
+            count += counted != costs.count.end() ? counted->second : 0;
+        }
+        return std::make_pair(ms, count);
+    };
+    const auto start = part({EngineOperation::Start});
+    const auto open = part({EngineOperation::Open, EngineOperation::Close});
+    const auto written = part({EngineOperation::WriteCell, EngineOperation::Format});
+    const auto save = part({EngineOperation::Fit, EngineOperation::Save});
+    const auto read = part({EngineOperation::ReadCell});
+    const double rest = costs.total.count() - start.first - open.first - written.first -
+                        save.first - read.first - costs.point.count();
+    std::printf("%-6s %8.0f %8.0f %8.0f %6d %8.0f %8.0f %6d %8.0f %8.0f %8.0f\n", label,
+                costs.total.count(), start.first, open.first, written.second, written.first,
+                save.first, read.second, read.first, costs.point.count(), rest);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int warmRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const wxString folder = wxFileName::CreateTempFileName("kalvit-bench");
+    wxRemoveFile(folder);
+    wxFileName::Mkdir(folder);
+    const wxString path = wxFileName(folder, "calc.xls").GetFullPath();
+    const SeriesList list = BenchSeries();
+    kalvit_test::SimulatedPoint point;
+    MakeBenchPoint(point);
+    const PointInfo info = ReadPoint(point);
+
+    std::printf("calculation block in the workbook: %d series x %d measures, %d parameters, "
+                "existing workbook\n",
+                SeriesCount, MeasureCount, ParameterCount);
+    int status = 0;
+    if (!PrepareWorkbook(path, list, info))
+    {
+        std::fprintf(stderr, "the workbook could not be prepared\n");
+        status = 1;
+    }
+    else
+    {
+        std::printf("%-6s %8s %8s %8s %6s %8s %8s %6s %8s %8s %8s\n", "engine", "total ms", "start",
+                    "open", "writes", "write ms", "save", "reads", "read ms", "point", "other");
+        Bench bench(path, point.DevicePath());
+        std::vector<double> warm;
+        for (int round = 0; round <= warmRounds && status == 0; ++round)
+        {
+            if (!bench.Run(list, info))
+            {
+                std::fprintf(stderr, "the block failed\n");
+                status = 1;
+            }
+            Print(round == 0 ? "cold" : "warm", bench.costs);
+            if (round > 0)
+                warm.push_back(bench.costs.total.count());
+        }
+        if (!warm.empty())
+        {
+            std::sort(warm.begin(), warm.end());
+            const double median = warm[warm.size() / 2];
+            std::printf("warm median %.0f ms, aim 2000 ms: ratio %.2f\n", median, median / 2000.0);
+        }
+    }
+    std::printf(
+        "start, open, save and other in ms; open: closing what the last block left, opening "
+        "the workbook and closing it at the end;\nwrites: cells written and formatted; "
+        "save: fitting the columns and saving; point: the 20 values written to the point at 9600 "
+        "baud;\nother: the report's own work\n");
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return status;
+}

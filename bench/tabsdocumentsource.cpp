@@ -1,0 +1,28 @@
+#include "bench/tabsdocumentsource.h"
+
+#include <memory>
+
+std::vector<SeriesList> SourceTabs()
+{
+    std::vector<SeriesList> tabs(TabCount);
+    for (int tab = 0; tab < TabCount; ++tab)
+        for (int number = 1; number <= SeriesPerTab; ++number)
+        {
+            auto series = std::make_unique<Series>(wxString::Format(L"Серия %d", number),
+                                                   1000.0 + number, number, 10, MeasuresPerSeries,
+                                                   number % 10 == 0 ? "/data/book.xls" : "");
+            std::vector<Measure> measures;
+            for (int i = 0; i < MeasuresPerSeries; ++i)
+                measures.emplace_back(990.0f + 0.37f * i + 0.01f * number, L"имп/с",
+                                      12.5f + 0.1f * i, 1000.0f + i);
+            series->SetMeasures(measures);
+            DynParamsSettings settings;
+            settings.setParams = number % 2 == 0;
+            settings.paramNumbers = {113, 115, 117};
+            settings.values = {"2.5", "10", "0.125"};
+            settings.algorithm = number % 4 - 1;
+            series->SetDynParamsSettings(settings);
+            tabs[tab].Add(std::move(series));
+        }
+    return tabs;
+}

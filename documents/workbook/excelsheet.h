@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "documents/workbook/spreadsheetengine.h"
+#include "documents/workbook/workbookprompts.h"
+
+// The system's one contact with a spreadsheet engine: it opens or creates a workbook, writes and
+// reads cells of its active sheet by their names (C6, G1:K4), saves it, stores a copy and closes
+// it. The engine is started by the first Open and not again while it runs; once it has died, was
+// ended or was closed by the operator, the next Open starts a fresh one. (The process-wide
+// started flag lives in the engine that this sheet owns; the program has exactly one sheet.)
+//
+// Failures: Open reports its own as false, after showing "Error open or create file" when the
+// engine cannot be started, or a message naming the workbook when another program holds it.
+// Every other operation raises WorkbookFailure when the engine fails, dies or hangs on it (a
+// hung engine is ended by the engine's watchdog) or when no workbook is open; CloseAndQuit never
+// raises. Messages go through prompts, which must outlive the sheet.
+class ExcelSheet
+{
+public:
+    ExcelSheet(const wxString& path, WorkbookPrompts& prompts,
+               std::unique_ptr<SpreadsheetEngine> engine);
+    // Closes the workbooks and ends the engine.
+    ~ExcelSheet();
+
+    ExcelSheet(const ExcelSheet&) = delete;
+    ExcelSheet& operator=(const ExcelSheet&) = delete;
+
+    // True when the engine runs, after starting it when it did not.
+    bool StartExcel();
+    // Opens the workbook at path, with create a new one saved there first. False for an empty
+    // path (silently), for an engine that cannot be started and for a workbook that does not
+    // open or opens only for reading.
+    bool Open(wxString path, bool create);
+    // Closes every workbook and window of the engine, saving the operator's unsaved changes
+    // first; the engine stays started for the next Open. Does nothing before the first start.
+    void CloseAndQuit();
+    void Save();
+    // Asks for a file name, proposing the workbook's name followed by "_1"; when one is given, a
+    // copy of the workbook is stored there (with ".xls" added when the name lacks it); Cancel
+    // stores nothing.
+    void AskSaveAsFileName();
+    // text as a person would type it into the cell: "12,3" becomes the number 12.3, "=L6*2" a
+    // formula, anything else a text.
+    void SetCellValue(const wxString& cell, const wxString& text);
+    // text as it is, also when it looks like a number or a formula.
+    void SetCellText(const wxString& cell, const wxString& text);
+    // Excel's palette index, from 1 to 56; any other index changes nothing.
+    void SetCellFontColorIndex(const wxString& cell, std::int32_t index);
+    void AutoFitColumns();
+    // Merges the range; its text wraps and starts at the top.
+    void MergeRange(const wxString& range);
+    // The cell's current value: a text as it is, a number as "%.14g" with a decimal point, an
+    // empty cell and an error value as the empty text.
+    wxString GetCellValue(const wxString& cell);
+    // Pairs the vectors by position, as far as both reach.
+    void SetCellValues(const std::vector<wxString>& cells, const std::vector<wxString>& texts);
+    void SetCellTexts(const std::vector<wxString>& cells, const std::vector<wxString>& texts);
+    void SetCellsFontColorIndex(const std::vector<wxString>& cells, std::int32_t index);
+    std::vector<wxString> GetCellValues(const std::vector<wxString>& cells);
+
+private:
+    std::unique_ptr<SpreadsheetEngine> application;
+    wxString workbookPath;
+    WorkbookPrompts& prompts;
+};

@@ -1,0 +1,622 @@
+#include "documents/workbook/libreofficeengine.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XFrames.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/CellVertJustify2.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/task/XInteractionAbort.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
+#include <com/sun/star/task/XInteractionRequest.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XMergeable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/implbase1.hxx>
+#include <osl/file.hxx>
+#include <rtl/bootstrap.hxx>
+#include <wx/filename.h>
+
+#include "documents/workbook/workbookfailure.h"
+
+using namespace com::sun::star;
+using ::rtl::OString;
+using ::rtl::OUString;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// The runtime of the office that this program is linked against (its rpath points there).
+constexpr char kUreBootstrap[] = "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc";
+// A locale whose decimal separator is the comma, as the workbook's numbers are written.
+constexpr char kLocale[] = "de-DE";
+// The code with which an office ends its first start in a new profile, asking to be started
+// again.
+constexpr int kRestartRequest = 81;
+constexpr int kMaxRestarts = 3;
+constexpr char kExcelFilter[] = "MS Excel 97";
+
+OUString ToUno(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return OUString(utf8.data(), static_cast<sal_Int32>(utf8.length()), RTL_TEXTENCODING_UTF8);
+}
+
+wxString FromUno(const OUString& text)
+{
+    const OString utf8 = OUStringToOString(text, RTL_TEXTENCODING_UTF8);
+    return wxString::FromUTF8(utf8.getStr(), utf8.getLength());
+}
+
+OUString FileUrl(const wxString& path)
+{
+    wxFileName absolute(path);
+    absolute.MakeAbsolute();
+    OUString url;
+    if (osl::FileBase::getFileURLFromSystemPath(ToUno(absolute.GetFullPath()), url) !=
+        osl::FileBase::E_None)
+        throw WorkbookFailure("no file URL for " + path.utf8_string());
+    return url;
+}
+
+beans::PropertyValue Property(const char* name, const uno::Any& value)
+{
+    beans::PropertyValue property;
+    property.Name = OUString::createFromAscii(name);
+    property.Value = value;
+    return property;
+}
+
+uno::Sequence<beans::PropertyValue> Properties(std::initializer_list<beans::PropertyValue> list)
+{
+    return uno::Sequence<beans::PropertyValue>(list.begin(), static_cast<sal_Int32>(list.size()));
+}
+
+// The link's threads start with the mask of the thread that makes them: with SIGPIPE blocked,
+// their write to an office that has died fails, where it would otherwise end this program.
+class SigpipeBlocked
+{
+public:
+    SigpipeBlocked()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &former);
+    }
+    ~SigpipeBlocked() { pthread_sigmask(SIG_SETMASK, &former, nullptr); }
+
+    SigpipeBlocked(const SigpipeBlocked&) = delete;
+    SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+
+private:
+    sigset_t former;
+};
+
+// The component context of this process, made once; the first UNO call needs it.
+uno::Reference<uno::XComponentContext> LocalContext()
+{
+    static std::mutex mutex;
+    static uno::Reference<uno::XComponentContext> context;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!context.is())
+    {
+        const SigpipeBlocked blocked;
+        rtl::Bootstrap::set("URE_BOOTSTRAP", kUreBootstrap);
+        context = cppu::defaultBootstrap_InitialComponentContext();
+    }
+    return context;
+}
+
+// Answers every question of the office with its abort, since no one may be asked: a workbook
+// that another office holds then fails to load instead of waiting on a dialog.
+class AbortingInteraction : public cppu::WeakImplHelper1<task::XInteractionHandler>
+{
+public:
+    void SAL_CALL handle(const uno::Reference<task::XInteractionRequest>& request) override
+    {
+        const uno::Sequence<uno::Reference<task::XInteractionContinuation>> continuations =
+            request->getContinuations();
+        for (sal_Int32 i = 0; i < continuations.getLength(); ++i)
+        {
+            uno::Reference<task::XInteractionAbort> abort(continuations[i], uno::UNO_QUERY);
+            if (abort.is())
+            {
+                abort->select();
+                return;
+            }
+        }
+    }
+};
+
+uno::Reference<lang::XComponent> Load(const uno::Reference<frame::XDesktop2>& desktop,
+                                      const OUString& url, bool hidden)
+{
+    const uno::Reference<task::XInteractionHandler> handler(new AbortingInteraction);
+    return desktop->loadComponentFromURL(
+        url, "_blank", 0,
+        Properties({Property("Hidden", uno::Any(hidden)),
+                    Property("InteractionHandler", uno::Any(handler))}));
+}
+
+std::vector<std::string> StartArguments(bool headless, const wxString& pipeName,
+                                        const wxString& profileUrl)
+{
+    std::vector<std::string> arguments;
+    if (headless)
+        arguments = {"--headless", "--invisible"};
+    for (const char* fixed : {"--nologo", "--nodefault", "--norestore", "--nolockcheck"})
+        arguments.emplace_back(fixed);
+    arguments.push_back("--accept=pipe,name=" + pipeName.utf8_string() +
+                        ";urp;StarOffice.ComponentContext");
+    arguments.push_back("-env:UserInstallation=" + profileUrl.utf8_string());
+    return arguments;
+}
+
+} // namespace
+
+bool ProgramHasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    return false;
+}
+
+struct LibreOfficeEngine::Uno
+{
+    uno::Reference<lang::XComponent> bridge;
+    uno::Reference<frame::XDesktop2> desktop;
+    uno::Reference<lang::XComponent> document;
+    // The sheet that was active when the workbook opened: every cell of one export lands in it
+    // even when the operator turns to another sheet meanwhile.
+    uno::Reference<sheet::XSpreadsheet> sheet;
+
+    uno::Reference<table::XCellRange> Cells(const wxString& name) const
+    {
+        if (!sheet.is())
+            throw WorkbookFailure("no workbook is open");
+        return sheet->getCellRangeByName(ToUno(name));
+    }
+};
+
+LibreOfficeEngine::LibreOfficeEngine(const LibreOfficeOptions& options)
+    : options(options), watchdog([this] { process.KillGroup(); })
+{
+}
+
+LibreOfficeEngine::~LibreOfficeEngine()
+{
+    Quit();
+}
+
+bool LibreOfficeEngine::Start()
+{
+    if (IsRunning())
+        return true;
+    Terminate();
+    if (!profile.Create(wxFileName(options.program).GetPath(), kLocale))
+        return false;
+    // Unique among the engines of all programs: the process id and a count within it.
+    static std::atomic<unsigned> starts{0};
+    const wxString pipeName =
+        wxString::Format("kalvit-%ld-%u", static_cast<long>(getpid()), ++starts);
+    if (Launch(pipeName) && Connect(pipeName))
+        return true;
+    Terminate();
+    return false;
+}
+
+bool LibreOfficeEngine::Launch(const wxString& pipeName)
+{
+    // The environment as the office's own start script has it.
+    return process.Start(options.program.utf8_string(),
+                         StartArguments(options.headless, pipeName, profile.Url()),
+                         {"SAL_ENABLE_FILE_LOCKING=1"});
+}
+
+bool LibreOfficeEngine::Connect(const wxString& pipeName)
+{
+    const Clock::time_point deadline = Clock::now() + options.startLimit;
+    int restarts = 0;
+    try
+    {
+        const uno::Reference<uno::XComponentContext> local = LocalContext();
+        const uno::Reference<connection::XConnector> connector =
+            connection::Connector::create(local);
+        uno::Reference<connection::XConnection> connection;
+        while (!connection.is())
+        {
+            try
+            {
+                connection = connector->connect(ToUno("pipe,name=" + pipeName));
+            }
+            catch (const connection::NoConnectException&)
+            {
+                if (!process.IsRunning())
+                {
+                    if (process.ExitCode() != kRestartRequest || ++restarts > kMaxRestarts ||
+                        !Launch(pipeName))
+                        return false;
+                }
+                else if (Clock::now() >= deadline)
+                    return false;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        watchdog.Arm(std::max(left, std::chrono::milliseconds(1000)));
+        const SigpipeBlocked blocked;
+        const uno::Reference<bridge::XBridge> bridge =
+            bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", connection,
+                                                               nullptr);
+        auto started = std::make_unique<Uno>();
+        started->bridge.set(bridge, uno::UNO_QUERY_THROW);
+        const uno::Reference<uno::XComponentContext> remote(
+            bridge->getInstance("StarOffice.ComponentContext"), uno::UNO_QUERY_THROW);
+        started->desktop = frame::Desktop::create(remote);
+        watchdog.Disarm();
+        uno = std::move(started);
+        return true;
+    }
+    catch (const uno::Exception&)
+    {
+        watchdog.Disarm();
+        return false;
+    }
+}
+
+bool LibreOfficeEngine::IsRunning()
+{
+    if (uno && process.IsRunning())
+        return true;
+    // Quit or died by itself since the last call: what is left of it goes.
+    if (uno)
+        Terminate();
+    return false;
+}
+
+void LibreOfficeEngine::Guarded(const char* what, const std::function<void()>& body)
+{
+    if (!IsRunning())
+        throw WorkbookFailure(std::string(what) + ": the office does not run");
+    watchdog.Arm(options.callLimit);
+    try
+    {
+        body();
+        watchdog.Disarm();
+    }
+    catch (const lang::DisposedException& failure)
+    {
+        Fail(what, FromUno(failure.Message), true);
+    }
+    catch (const uno::Exception& failure)
+    {
+        Fail(what, FromUno(failure.Message), false);
+    }
+    catch (const WorkbookFailure&)
+    {
+        watchdog.Disarm();
+        throw;
+    }
+}
+
+void LibreOfficeEngine::Fail(const char* what, const wxString& message, bool disposed)
+{
+    watchdog.Disarm();
+    // A dead link or a dead or hung office: nothing more can be done with it.
+    if (disposed || watchdog.Expired() || !process.IsRunning())
+        Terminate();
+    throw WorkbookFailure(std::string(what) + ": " + message.utf8_string());
+}
+
+void LibreOfficeEngine::Terminate()
+{
+    process.KillGroup();
+    process.End(std::chrono::milliseconds(0));
+    if (uno && uno->bridge.is())
+    {
+        try
+        {
+            uno->bridge->dispose();
+        }
+        catch (const uno::Exception&)
+        {
+        }
+    }
+    uno.reset();
+    profile.RemoveLockFileOf(workbookPath);
+    workbookPath.clear();
+}
+
+bool LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create)
+{
+    bool opened = false;
+    Guarded("open",
+            [&]
+            {
+                const OUString url = FileUrl(path);
+                if (create)
+                {
+                    const uno::Reference<frame::XStorable> created(
+                        Load(uno->desktop, "private:factory/scalc", true), uno::UNO_QUERY_THROW);
+                    created->storeAsURL(
+                        url,
+                        Properties({Property("FilterName",
+                                             uno::Any(OUString::createFromAscii(kExcelFilter)))}));
+                    uno::Reference<util::XCloseable>(created, uno::UNO_QUERY_THROW)->close(true);
+                }
+                const uno::Reference<lang::XComponent> document =
+                    Load(uno->desktop, url, options.headless);
+                if (!document.is())
+                {
+                    // Refused on the question whether to open it read-only.
+                    if (wxFileName::FileExists(OfficeLockFilePath(path)))
+                        return;
+                    throw WorkbookFailure("the workbook does not load");
+                }
+                if (uno::Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)->isReadonly())
+                {
+                    uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+                    return;
+                }
+                const uno::Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
+                const uno::Reference<sheet::XSpreadsheetView> view(model->getCurrentController(),
+                                                                   uno::UNO_QUERY_THROW);
+                uno->sheet = view->getActiveSheet();
+                uno->document = document;
+                workbookPath = path;
+                opened = true;
+            });
+    return opened;
+}
+
+void LibreOfficeEngine::SetCellText(const wxString& cell, const wxString& text)
+{
+    Guarded("write",
+            [&] {
+                uno::Reference<text::XText>(uno->Cells(cell), uno::UNO_QUERY_THROW)
+                    ->setString(ToUno(text));
+            });
+}
+
+void LibreOfficeEngine::SetCellTyped(const wxString& cell, const wxString& text)
+{
+    Guarded("write",
+            [&]
+            {
+                uno::Reference<beans::XPropertySet>(uno->Cells(cell), uno::UNO_QUERY_THROW)
+                    ->setPropertyValue("FormulaLocal", uno::Any(ToUno(text)));
+            });
+}
+
+void LibreOfficeEngine::SetCellFontColour(const wxString& cell, std::uint32_t rgb)
+{
+    Guarded("colour",
+            [&]
+            {
+                uno::Reference<beans::XPropertySet>(uno->Cells(cell), uno::UNO_QUERY_THROW)
+                    ->setPropertyValue("CharColor", uno::Any(static_cast<sal_Int32>(rgb)));
+            });
+}
+
+void LibreOfficeEngine::MergeWrappedAtTop(const wxString& range)
+{
+    Guarded("merge",
+            [&]
+            {
+                const uno::Reference<table::XCellRange> cells = uno->Cells(range);
+                uno::Reference<util::XMergeable>(cells, uno::UNO_QUERY_THROW)->merge(true);
+                const uno::Reference<beans::XPropertySet> properties(cells, uno::UNO_QUERY_THROW);
+                properties->setPropertyValue(
+                    "VertJustify", uno::Any(static_cast<sal_Int32>(table::CellVertJustify2::TOP)));
+                properties->setPropertyValue("IsTextWrapped", uno::Any(true));
+            });
+}
+
+void LibreOfficeEngine::FitColumns()
+{
+    Guarded("fit",
+            [&]
+            {
+                if (!uno->sheet.is())
+                    throw WorkbookFailure("no workbook is open");
+                const uno::Reference<sheet::XSheetCellCursor> cursor = uno->sheet->createCursor();
+                const uno::Reference<sheet::XUsedAreaCursor> used(cursor, uno::UNO_QUERY_THROW);
+                used->gotoStartOfUsedArea(false);
+                used->gotoEndOfUsedArea(true);
+                const uno::Reference<table::XColumnRowRange> columns(cursor, uno::UNO_QUERY_THROW);
+                uno::Reference<beans::XPropertySet>(columns->getColumns(), uno::UNO_QUERY_THROW)
+                    ->setPropertyValue("OptimalWidth", uno::Any(true));
+            });
+}
+
+void LibreOfficeEngine::Save()
+{
+    Guarded("save",
+            [&]
+            {
+                if (!uno->document.is())
+                    throw WorkbookFailure("no workbook is open");
+                uno::Reference<frame::XStorable>(uno->document, uno::UNO_QUERY_THROW)->store();
+            });
+}
+
+void LibreOfficeEngine::StoreCopy(const wxString& path)
+{
+    Guarded("store a copy",
+            [&]
+            {
+                if (!uno->document.is())
+                    throw WorkbookFailure("no workbook is open");
+                uno::Reference<frame::XStorable>(uno->document, uno::UNO_QUERY_THROW)
+                    ->storeToURL(
+                        FileUrl(path),
+                        Properties({Property("FilterName",
+                                             uno::Any(OUString::createFromAscii(kExcelFilter))),
+                                    Property("Overwrite", uno::Any(true))}));
+            });
+}
+
+CellContent LibreOfficeEngine::GetCell(const wxString& cell)
+{
+    CellContent content;
+    Guarded("read",
+            [&]
+            {
+                const uno::Reference<table::XCellRange> range = uno->Cells(cell);
+                const uno::Reference<table::XCell> read(range, uno::UNO_QUERY_THROW);
+                const auto text = [&] {
+                    return FromUno(
+                        uno::Reference<text::XText>(read, uno::UNO_QUERY_THROW)->getString());
+                };
+                switch (read->getType())
+                {
+                case table::CellContentType_VALUE:
+                    content.kind = CellContent::Kind::Number;
+                    content.number = read->getValue();
+                    break;
+                case table::CellContentType_TEXT:
+                    content.kind = CellContent::Kind::Text;
+                    content.text = text();
+                    break;
+                case table::CellContentType_FORMULA:
+                {
+                    sal_Int32 result = 0;
+                    uno::Reference<beans::XPropertySet>(read, uno::UNO_QUERY_THROW)
+                        ->getPropertyValue("FormulaResultType2") >>= result;
+                    if (read->getError() != 0 || result == sheet::FormulaResult::ERROR)
+                        content.kind = CellContent::Kind::Error;
+                    else if (result == sheet::FormulaResult::STRING)
+                    {
+                        content.kind = CellContent::Kind::Text;
+                        content.text = text();
+                    }
+                    else
+                    {
+                        content.kind = CellContent::Kind::Number;
+                        content.number = read->getValue();
+                    }
+                    break;
+                }
+                default:
+                    break;
+                }
+            });
+    return content;
+}
+
+void LibreOfficeEngine::CloseWorkbooks()
+{
+    if (!IsRunning())
+        return;
+    try
+    {
+        Guarded("close",
+                [&]
+                {
+                    const uno::Reference<container::XEnumeration> components =
+                        uno->desktop->getComponents()->createEnumeration();
+                    while (components->hasMoreElements())
+                    {
+                        const uno::Reference<util::XModifiable> modifiable(
+                            components->nextElement(), uno::UNO_QUERY);
+                        const uno::Reference<frame::XStorable> storable(modifiable, uno::UNO_QUERY);
+                        if (modifiable.is() && storable.is() && modifiable->isModified() &&
+                            storable->hasLocation() && !storable->isReadonly())
+                            storable->store();
+                    }
+                    const uno::Reference<frame::XFrames> frames = uno->desktop->getFrames();
+                    for (sal_Int32 count = frames->getCount(); count > 0;)
+                    {
+                        const uno::Reference<frame::XFrame> frame(frames->getByIndex(0),
+                                                                  uno::UNO_QUERY_THROW);
+                        const uno::Reference<frame::XController> controller =
+                            frame->getController();
+                        // A document goes with all its windows; a window without one (the start
+                        // centre) by itself.
+                        uno::Reference<util::XCloseable> closeable;
+                        if (controller.is())
+                            closeable.set(controller->getModel(), uno::UNO_QUERY);
+                        if (!closeable.is())
+                            closeable.set(frame, uno::UNO_QUERY_THROW);
+                        closeable->close(true);
+                        const sal_Int32 left = frames->getCount();
+                        if (left >= count)
+                            throw WorkbookFailure("a window does not close");
+                        count = left;
+                    }
+                });
+    }
+    catch (const WorkbookFailure&)
+    {
+        // No window may stay open.
+        Terminate();
+        return;
+    }
+    uno->document.clear();
+    uno->sheet.clear();
+    workbookPath.clear();
+}
+
+void LibreOfficeEngine::Quit()
+{
+    CloseWorkbooks();
+    if (IsRunning())
+    {
+        watchdog.Arm(options.callLimit);
+        try
+        {
+            uno->desktop->terminate();
+        }
+        catch (const uno::Exception&)
+        {
+            // The office may go before it answers.
+        }
+        watchdog.Disarm();
+        process.End(options.callLimit);
+    }
+    Terminate();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <sys/types.h>
+#include <wx/string.h>
+
+#include "documents/workbook/officeprocess.h"
+#include "documents/workbook/officeprofile.h"
+#include "documents/workbook/spreadsheetengine.h"
+#include "documents/workbook/watchdog.h"
+
+// True when the program can show windows: it has an X11 or a Wayland display.
+bool ProgramHasDisplay();
+
+struct LibreOfficeOptions
+{
+    // The office program itself, not its starting script, so that it dies with this program.
+    wxString program = "/usr/lib/libreoffice/program/soffice.bin";
+    // With its window (so that the operator can write formulas) when the program has a display.
+    bool headless = !ProgramHasDisplay();
+    // Longest time from the start until the office answers.
+    std::chrono::milliseconds startLimit{30000};
+    // Longest time one operation may take before the office counts as hung and is ended.
+    std::chrono::milliseconds callLimit{30000};
+};
+
+// LibreOffice Calc as the spreadsheet engine, driven through UNO over a pipe of its own, with a
+// private profile in which the locale is pinned to one with a decimal comma (de-DE): typed
+// numbers such as "12,3" are read the same whatever the machine's locale. A watchdog ends an
+// office that does not answer within the call limit; the call then fails and the engine counts
+// as not running, so that the next start makes a fresh one. Use it from one thread only.
+class LibreOfficeEngine : public SpreadsheetEngine
+{
+public:
+    explicit LibreOfficeEngine(const LibreOfficeOptions& options = LibreOfficeOptions());
+    ~LibreOfficeEngine() override;
+
+    LibreOfficeEngine(const LibreOfficeEngine&) = delete;
+    LibreOfficeEngine& operator=(const LibreOfficeEngine&) = delete;
+
+    bool Start() override;
+    bool IsRunning() override;
+    bool OpenWorkbook(const wxString& path, bool create) override;
+    void SetCellText(const wxString& cell, const wxString& text) override;
+    void SetCellTyped(const wxString& cell, const wxString& text) override;
+    void SetCellFontColour(const wxString& cell, std::uint32_t rgb) override;
+    void MergeWrappedAtTop(const wxString& range) override;
+    void FitColumns() override;
+    void Save() override;
+    void StoreCopy(const wxString& path) override;
+    CellContent GetCell(const wxString& cell) override;
+    void CloseWorkbooks() override;
+    void Quit() override;
+
+    // The office's process, which is also its process group; 0 when none runs.
+    pid_t OfficeProcessId() const { return process.Id(); }
+
+private:
+    struct Uno;
+
+    bool Launch(const wxString& pipeName);
+    // Waits for the office to answer on the pipe, starting it again when it asks for that.
+    bool Connect(const wxString& pipeName);
+    // Runs body under the watchdog; a failure raises WorkbookFailure naming what, after the
+    // office has been ended when it died or hung.
+    void Guarded(const char* what, const std::function<void()>& body);
+    // Raises WorkbookFailure for a failed call, after ending the office when it is gone.
+    [[noreturn]] void Fail(const char* what, const wxString& message, bool disposed);
+    // Ends the office at once and forgets everything of it.
+    void Terminate();
+
+    LibreOfficeOptions options;
+    OfficeProfile profile;
+    OfficeProcess process;
+    // After the process: it kills the process group, so it must go first.
+    Watchdog watchdog;
+    std::unique_ptr<Uno> uno;
+    // The workbook the office has open, whose lock file a killed office leaves behind.
+    wxString workbookPath;
+};

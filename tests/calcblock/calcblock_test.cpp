@@ -1,0 +1,284 @@
+#include "tests/windowtest/windowtest.h"
+
+#include <signal.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
+#include "app/frame/menucommandid.h"
+#include "app/frame/panelseries.h"
+#include "app/settings/appsettings.h"
+#include "device/errorcode.h"
+#include "device/exception.h"
+#include "device/serialportnexilprotocol.h"
+#include "documents/workbook/workbookfailure.h"
+#include "series/series.h"
+#include "series/serieslist.h"
+#include "tests/sim/simulatedpoint.h"
+#include "tests/workbook/observedengine.h"
+#include "tests/workbook/workbooktest.h"
+
+using kalvit_test::SimRequest;
+using kalvit_test::SimValue;
+
+namespace
+{
+
+constexpr int FloatParameter = 113;
+constexpr int ByteParameter = 115;
+
+std::string FileBytes(const wxString& path)
+{
+    std::ifstream file(path.utf8_string(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// A frame over the simulated demo point (a float parameter 2.5 and a byte 3) whose current tab
+// holds three series of quantity 3 with results, and whose calculation block runs on a headless
+// engine of its own that the test watches.
+class CalcBlockTest : public testing::Test
+{
+protected:
+    explicit CalcBlockTest(const LibreOfficeOptions& options = HeadlessOptions())
+    {
+        kalvit_test::MakeDemoPoint(point, 2);
+        AppSettings.serialPort = point.DevicePath();
+        AppSettings.address = delvo_nexil::Address{255, 255, 255};
+        AppSettings.pathXML = folder.File("");
+        auto owned = std::make_unique<ObservedEngine>(options);
+        engine = owned.get();
+        frame = new MainFrame(std::move(owned));
+        frame->Show();
+        for (int i = 0; i < 3; ++i)
+        {
+            SeriesList& list = *frame->GetCurrentSeriesList();
+            list.Add(MeasuredSeries(wxString::Format("Series %d", i + 1),
+                                    {10.0f + i, 10.5f + i, 11.0f + i}, 10.0 + i, 1, 3));
+            frame->GetCurrentPanelSeries()->AddRow(*list.series.back());
+        }
+        frame->GetCurrentSeriesList()->modified = false;
+    }
+    ~CalcBlockTest() override { DestroyAndWait(frame); }
+
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(command);
+    }
+
+    void SelectRow(int row)
+    {
+        wxListCtrl* list = frame->GetCurrentPanelSeries()->GetList();
+        for (int other = 0; other < list->GetItemCount(); ++other)
+            list->SetItemState(other, other == row ? wxLIST_STATE_SELECTED : 0,
+                               wxLIST_STATE_SELECTED);
+    }
+
+    Series& SeriesAt(int row) { return *frame->GetCurrentSeriesList()->series.at(row); }
+
+    // Command 15 on the third series, choosing the workbook and declining the copy.
+    void GiveTheThirdSeriesTheWorkbook()
+    {
+        SelectRow(2);
+        wxTEST_DIALOG(Command(MenuCalcBlock), ExpectFileDialog(workbook), ExpectFileDialog(""));
+    }
+
+    // The operator's formulas: both new values from the old ones, and two display lines.
+    void WriteFormulas()
+    {
+        const std::pair<const char*, const char*> cells[] = {
+            {"J6", "=L6*2"}, {"J7", "=L7+1"}, {"N5", "2"},  {"M7", "Gain"},
+            {"N7", "=J6"},   {"M8", "Mode"},  {"N8", "=J7"}};
+        for (const auto& [cell, text] : cells)
+            engine->real.SetCellTyped(cell, text);
+    }
+
+    static std::vector<std::uint8_t> WrittenValue(const SimRequest& write)
+    {
+        return std::vector<std::uint8_t>(write.data.begin() + 1, write.data.end());
+    }
+
+    TempWorkingDirectory workingDirectory;
+    TempFolder folder;
+    const wxString workbook = folder.File("calc.xls");
+    kalvit_test::SimulatedPoint point;
+    // Owned by the frame's calculation block.
+    ObservedEngine* engine = nullptr;
+    MainFrame* frame = nullptr;
+};
+
+TEST_F(CalcBlockTest, ANewWorkbookIsCreatedFilledSavedAndLeftOpen)
+{
+    GiveTheThirdSeriesTheWorkbook();
+
+    // Saved with the header and series 1 to 3, numbers as numbers; no box came (an unexpected
+    // dialog fails the test).
+    const XlsContent saved = ReadXls(workbook);
+    EXPECT_EQ(saved.Text("B6"), "Series 1");
+    EXPECT_EQ(saved.Text("B10"), "Series 2");
+    EXPECT_EQ(saved.Text("B14"), "Series 3");
+    EXPECT_EQ(saved.Text("C5"), "Average");
+    EXPECT_DOUBLE_EQ(saved.Number("C14"), 12.0);
+    EXPECT_DOUBLE_EQ(saved.Number("F8"), 12.0);
+    EXPECT_EQ(saved.Text("K6"), "Float parameter 1");
+    EXPECT_DOUBLE_EQ(saved.Number("L6"), 2.5);
+    EXPECT_EQ(saved.merged, (std::set<wxString>{"G1:K4", "M1:P4"}));
+    EXPECT_EQ(saved.Cell("M1").colour, "FF0000");
+    // Left open, nothing written to the point, the row shows the workbook, the tab is modified.
+    EXPECT_TRUE(engine->IsRunning());
+    EXPECT_TRUE(point.Writes().empty());
+    EXPECT_EQ(SeriesAt(2).GetCalcBlock(), workbook);
+    EXPECT_EQ(frame->GetCurrentPanelSeries()->GetList()->GetItemText(2, 7), workbook);
+    EXPECT_TRUE(frame->GetCurrentSeriesList()->modified);
+}
+
+TEST_F(CalcBlockTest, AnExistingWorkbookWritesItsEvaluatedValuesToThePointAndShowsItsLines)
+{
+    GiveTheThirdSeriesTheWorkbook();
+    WriteFormulas();
+    point.ClearRequests();
+    frame->GetCurrentSeriesList()->modified = false;
+
+    wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
+                  ExpectMessage("Gain 5\nMode 4\n", wxID_OK));
+
+    const std::vector<SimRequest> writes = point.Writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].variable, FloatParameter);
+    EXPECT_EQ(WrittenValue(writes[0]), SimValue::Float(5.0f).bytes);
+    EXPECT_EQ(writes[1].variable, ByteParameter);
+    EXPECT_EQ(WrittenValue(writes[1]), SimValue::Byte(4).bytes);
+    // The written description is the tab's now; the workbook is closed; command 16 leaves the
+    // modified flag alone.
+    EXPECT_EQ(boost::any_cast<float>(frame->GetTab(0)->GetPointInfo().params.at(0).GetValue()),
+              5.0f);
+    EXPECT_FALSE(frame->GetCurrentSeriesList()->modified);
+    EXPECT_THROW(engine->real.GetCell("J6"), WorkbookFailure);
+}
+
+TEST_F(CalcBlockTest, ACachedDescriptionIsUsedAndAPortThatDoesNotOpenIsReportedAfterTheReadBack)
+{
+    GiveTheThirdSeriesTheWorkbook();
+    WriteFormulas();
+    // The point as the tab last knew it: the block reads nothing from the point.
+    PointInfo cached;
+    {
+        delvo_nexil::SerialPortNexilProtocol link(AppSettings.serialPort.ToAscii().data());
+        link.ReadPointInfo(AppSettings.address, cached);
+    }
+    frame->StoreTabPointInfo(cached);
+    point.ClearRequests();
+    AppSettings.serialPort = folder.File("no-such-port");
+
+    wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
+                  ExpectMessage(ExchangeErrorText(delvo_nexil::SerialPortError), wxID_OK));
+
+    EXPECT_TRUE(point.Requests().empty());
+    // No line box came, and the workbook stays open.
+    EXPECT_DOUBLE_EQ(engine->real.GetCell("J6").number, 5.0);
+}
+
+TEST_F(CalcBlockTest, AParameterWithoutATextFormEndsTheBlockBeforeAnythingIsSavedOrWritten)
+{
+    GiveTheThirdSeriesTheWorkbook();
+    const std::string saved = FileBytes(workbook);
+    point.AddParameter("Count", SimValue::Int32(5));
+    point.ClearRequests();
+
+    wxTEST_DIALOG(Command(MenuRunCalcBlock),
+                  ExpectMessage(ExchangeErrorText(delvo_nexil::UnsupportedDataFormat), wxID_OK));
+
+    EXPECT_TRUE(point.Writes().empty());
+    EXPECT_EQ(FileBytes(workbook), saved);
+    EXPECT_TRUE(engine->IsRunning());
+}
+
+TEST_F(CalcBlockTest, AnEngineKilledDuringTheReadBackIsReportedAndTheNextBlockWorks)
+{
+    GiveTheThirdSeriesTheWorkbook();
+    WriteFormulas();
+    point.ClearRequests();
+    bool killed = false;
+    engine->before = [&](EngineOperation operation)
+    {
+        if (operation == EngineOperation::ReadCell && !killed)
+        {
+            killed = true;
+            kill(-engine->real.OfficeProcessId(), SIGKILL);
+        }
+    };
+
+    wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
+                  ExpectMessage("Error open or create file", wxID_OK));
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(point.Writes().empty());
+
+    // A fresh engine opens the saved workbook with its formulas.
+    engine->before = nullptr;
+    wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
+                  ExpectMessage("Gain 5\nMode 4\n", wxID_OK));
+    EXPECT_EQ(point.Writes().size(), 2u);
+}
+
+TEST_F(CalcBlockTest, CommandsNeedASelectedSeriesWithAWorkbook)
+{
+    SelectRow(-1);
+    for (int id : {MenuCalcBlock, MenuRunCalcBlock})
+    {
+        frame->GetCurrentPanelSeries()->SetCurrentRow(1);
+        wxTEST_DIALOG(Command(id), ExpectMessage("Need select item", wxID_OK));
+        EXPECT_EQ(frame->GetCurrentPanelSeries()->GetCurrentRow(), -1);
+    }
+    SelectRow(1);
+    wxTEST_DIALOG(Command(MenuRunCalcBlock),
+                  ExpectMessage("Series not have calculation block", wxID_OK));
+    // No workbook chosen: nothing changes.
+    wxTEST_DIALOG(Command(MenuCalcBlock), ExpectFileDialog(""));
+    EXPECT_EQ(SeriesAt(1).GetCalcBlock(), "");
+    EXPECT_FALSE(frame->GetCurrentSeriesList()->modified);
+    EXPECT_FALSE(engine->IsRunning());
+}
+
+TEST_F(CalcBlockTest, TheBlockFollowsARunThatTheOperatorDeclined)
+{
+    SeriesAt(1).SetCalcBlock(workbook);
+    SelectRow(1);
+    wxTEST_DIALOG(Command(MenuRunSeries),
+                  ExpectMessage("Are you sure want run series again", wxID_NO),
+                  ExpectFileDialog(""));
+    // Series 1 and 2 went into the new workbook.
+    const XlsContent saved = ReadXls(workbook);
+    EXPECT_EQ(saved.Text("B10"), "Series 2");
+    EXPECT_EQ(saved.Text("B14"), "");
+}
+
+class NoEngineTest : public CalcBlockTest
+{
+protected:
+    static LibreOfficeOptions Missing()
+    {
+        LibreOfficeOptions options = HeadlessOptions();
+        options.program = "/nonexistent/soffice.bin";
+        return options;
+    }
+    NoEngineTest() : CalcBlockTest(Missing()) {}
+};
+
+TEST_F(NoEngineTest, EveryBlockTriesAgainAndSaysSoTwice)
+{
+    SeriesAt(0).SetCalcBlock(workbook);
+    SelectRow(0);
+    for (int block = 0; block < 2; ++block)
+        wxTEST_DIALOG(Command(MenuRunCalcBlock),
+                      ExpectMessage("Error open or create file", wxID_OK),
+                      ExpectMessage("Error open or create file", wxID_OK));
+    EXPECT_TRUE(point.Writes().empty());
+}
+
+} // namespace

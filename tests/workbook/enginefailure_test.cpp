@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "device/address.h"
+#include "device/datatype.h"
+#include "documents/workbook/excelreport.h"
+#include "documents/workbook/workbookfailure.h"
+#include "tests/workbook/observedengine.h"
+#include "tests/workbook/workbooktest.h"
+
+namespace
+{
+
+// Sends signal to the office at the count-th cell write from now.
+void SabotageAtWrite(ObservedEngine& engine, int count, int signal)
+{
+    engine.before = [&engine, count, signal](EngineOperation operation) mutable
+    {
+        if (operation == EngineOperation::WriteCell && --count == 0)
+            kill(-engine.real.OfficeProcessId(), signal);
+    };
+}
+
+SeriesList OneSeries()
+{
+    SeriesList list;
+    list.Add(MeasuredSeries("Series 1", {12.3f, 12.5f, 12.4f}, 0.5, 10, 3));
+    return list;
+}
+
+const PointInfo kPoint = PointWith(
+    {PointParam(113, delvo_nexil::TypeFloat, "Gain", 12.345f),
+     PointParam(117, delvo_nexil::TypeAddress, "Address", delvo_nexil::Address{1, 2, 3})});
+
+TEST(NoEngine, EveryOpenTriesToStartItAndShowsTheErrorTwice)
+{
+    LibreOfficeOptions options = HeadlessOptions();
+    options.program = "/nonexistent/soffice.bin";
+    RecordingPrompts prompts;
+    ExcelReport report(prompts, HeadlessEngine(options));
+    TempFolder folder;
+    report.SetFileName(folder.File("calc.xls"));
+    const SeriesList list = OneSeries();
+    EXPECT_FALSE(report.Export(list, kPoint, 0));
+    EXPECT_FALSE(report.Export(list, kPoint, 0));
+    EXPECT_EQ(prompts.errors, std::vector<wxString>(4, "Error open or create file"));
+    EXPECT_TRUE(folder.Files().empty());
+
+    // An empty path is refused before any start: only the report's own message.
+    prompts.errors.clear();
+    report.SetFileName("");
+    EXPECT_FALSE(report.Export(list, kPoint, 0));
+    EXPECT_EQ(prompts.errors, std::vector<wxString>{"Error open or create file"});
+}
+
+// An office that dies (SIGKILL) or hangs (SIGSTOP) in the middle of an export or before a
+// read-back: the operation fails as a whole, and the next export starts a fresh office.
+class EngineFailure : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(EngineFailure, FailsTheOperationAndTheNextExportStartsAFreshEngine)
+{
+    LibreOfficeOptions options = HeadlessOptions();
+    options.callLimit = std::chrono::milliseconds(1500);
+    auto observed = std::make_unique<ObservedEngine>(options);
+    ObservedEngine& engine = *observed;
+    RecordingPrompts prompts;
+    ExcelReport report(prompts, std::move(observed));
+    TempFolder folder;
+    const wxString path = folder.File("calc.xls");
+    report.SetFileName(path);
+    const SeriesList list = OneSeries();
+
+    SabotageAtWrite(engine, 4, GetParam());
+    EXPECT_FALSE(report.Export(list, kPoint, 0));
+    EXPECT_EQ(prompts.errors, std::vector<wxString>{"Error open or create file"});
+    EXPECT_FALSE(engine.IsRunning());
+    // The ended office's lock file went with it, so the workbook opens again.
+    EXPECT_EQ(folder.Files(), std::set<wxString>{"calc.xls"});
+
+    EXPECT_TRUE(report.Export(list, kPoint, 0));
+    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_DOUBLE_EQ(ReadXls(path).Number("C6"), 12.3);
+
+    engine.before = nullptr;
+    kill(-engine.real.OfficeProcessId(), GetParam());
+    EXPECT_THROW(report.ReadEvaluatedParams(kPoint), WorkbookFailure);
+    EXPECT_THROW(report.ReadDisplayLines(), WorkbookFailure);
+    EXPECT_FALSE(engine.IsRunning());
+    EXPECT_TRUE(report.Export(list, kPoint, 0));
+    EXPECT_EQ(report.ReadEvaluatedParams(kPoint).values,
+              (std::vector<wxString>{"12.34500026702880859375000000000000", "1.2.3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DiesOrHangs, EngineFailure, testing::Values(SIGKILL, SIGSTOP),
+                         [](const testing::TestParamInfo<int>& info)
+                         { return info.param == SIGKILL ? "Killed" : "Stopped"; });
+
+} // namespace

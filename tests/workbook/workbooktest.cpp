@@ -1,0 +1,141 @@
+#include "tests/workbook/workbooktest.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+LibreOfficeOptions HeadlessOptions()
+{
+    LibreOfficeOptions options;
+    options.headless = true;
+    return options;
+}
+
+std::unique_ptr<LibreOfficeEngine> HeadlessEngine(const LibreOfficeOptions& options)
+{
+    return std::make_unique<LibreOfficeEngine>(options);
+}
+
+TempFolder::TempFolder()
+{
+    std::string pattern(
+        wxFileName(wxFileName::GetTempDir(), "kalvit-workbook-XXXXXX").GetFullPath().fn_str());
+    if (mkdtemp(pattern.data()) == nullptr)
+        ADD_FAILURE() << "no temporary folder";
+    path = wxString(pattern.c_str(), *wxConvFileName);
+}
+
+TempFolder::~TempFolder()
+{
+    wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString TempFolder::File(const wxString& name) const
+{
+    return wxFileName(path, name).GetFullPath();
+}
+
+std::set<wxString> TempFolder::Files() const
+{
+    std::set<wxString> names;
+    wxDir folder(path);
+    wxString name;
+    for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = folder.GetNext(&name))
+        names.insert(name);
+    return names;
+}
+
+XlsCell XlsContent::Cell(const wxString& name) const
+{
+    const auto found = cells.find(name);
+    return found != cells.end() ? found->second : XlsCell();
+}
+
+wxString XlsContent::Text(const wxString& name) const
+{
+    const XlsCell cell = Cell(name);
+    return cell.kind == "text" ? cell.value : wxString();
+}
+
+double XlsContent::Number(const wxString& name) const
+{
+    const XlsCell cell = Cell(name);
+    double number = std::numeric_limits<double>::quiet_NaN();
+    if (cell.kind == "number")
+        cell.value.ToCDouble(&number);
+    return number;
+}
+
+namespace
+{
+
+wxString Unescaped(const wxString& text)
+{
+    wxString plain;
+    for (size_t i = 0; i < text.length(); ++i)
+    {
+        if (text[i] == '\\' && i + 1 < text.length())
+        {
+            const wxUniChar next = text[++i];
+            plain << (next == 't' ? wxUniChar('\t') : next == 'n' ? wxUniChar('\n') : next);
+        }
+        else
+            plain << text[i];
+    }
+    return plain;
+}
+
+} // namespace
+
+XlsContent ReadXls(const wxString& path)
+{
+    XlsContent content;
+    const std::string command =
+        std::string("/usr/bin/python3 ") + KALVIT_READXLS + " '" + path.utf8_string() + "'";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr)
+    {
+        ADD_FAILURE() << "cannot run " << command;
+        return content;
+    }
+    std::string all;
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof buffer, output)) > 0;)
+        all.append(buffer, read);
+    EXPECT_EQ(pclose(output), 0) << "reading " << path;
+    for (const wxString& line : wxStringTokenize(wxString::FromUTF8(all), "\n"))
+    {
+        const wxArrayString fields = wxStringTokenize(line, "\t", wxTOKEN_RET_EMPTY_ALL);
+        if (fields.size() == 2 && fields[0] == "merged")
+            content.merged.insert(fields[1]);
+        else if (fields.size() == 7 && fields[0] == "cell")
+            content.cells[fields[1]] = {fields[2], Unescaped(fields[3]), fields[4], fields[5],
+                                        fields[6] == "1"};
+        else
+            ADD_FAILURE() << "unexpected line " << line;
+    }
+    return content;
+}
+
+std::unique_ptr<Series> MeasuredSeries(const wxString& name, const std::vector<float>& values,
+                                       double trueValue, std::int32_t time, std::int32_t quantity)
+{
+    std::vector<Measure> measures;
+    for (float value : values)
+        measures.emplace_back(value, "V", 1.5f, 12.0f);
+    return std::make_unique<Series>(measures, name, trueValue, 1, time, quantity, "");
+}
+
+PointInfo PointWith(const std::vector<PointParam>& params)
+{
+    PointInfo info;
+    info.params = params;
+    return info;
+}

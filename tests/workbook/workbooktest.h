@@ -1,0 +1,87 @@
+#pragma once
+
+// Support for the workbook tests: they drive the real engine, without a window, each engine with
+// its own profile and pipe, and read the saved workbooks with a second reader (xlrd).
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "device/pointinfo.h"
+#include "device/pointparam.h"
+#include "documents/workbook/libreofficeengine.h"
+#include "documents/workbook/workbookprompts.h"
+#include "series/series.h"
+
+// The workbook's windows answered from a script: every message and question is recorded.
+class RecordingPrompts : public WorkbookPrompts
+{
+public:
+    void ShowError(const wxString& text) override { errors.push_back(text); }
+    wxString AskSaveAsFileName(const wxString&, const wxString& proposedName) override
+    {
+        proposals.push_back(proposedName);
+        return saveAsAnswer;
+    }
+
+    std::vector<wxString> errors;
+    std::vector<wxString> proposals;
+    // The answer to every save-as question; empty is Cancel.
+    wxString saveAsAnswer;
+};
+
+LibreOfficeOptions HeadlessOptions();
+std::unique_ptr<LibreOfficeEngine>
+HeadlessEngine(const LibreOfficeOptions& options = HeadlessOptions());
+
+// A fresh folder for a test's workbooks, removed with everything in it.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+
+    wxString File(const wxString& name) const;
+    // The names of the files in it, hidden ones too.
+    std::set<wxString> Files() const;
+
+private:
+    wxString path;
+};
+
+// A cell of a saved workbook as the second reader sees it.
+struct XlsCell
+{
+    // "text", "number", "error" or "bool".
+    wxString kind;
+    wxString value;
+    // RRGGBB, or "none" for the automatic colour.
+    wxString colour;
+    // "top", "centre" or "bottom".
+    wxString vertical;
+    bool wrapped = false;
+};
+
+struct XlsContent
+{
+    // Empty for a cell that holds nothing.
+    XlsCell Cell(const wxString& name) const;
+    wxString Text(const wxString& name) const;
+    // NaN when the cell holds no number.
+    double Number(const wxString& name) const;
+
+    std::map<wxString, XlsCell> cells;
+    std::set<wxString> merged;
+};
+
+// The first sheet of the workbook at path; fails the test when it cannot be read.
+XlsContent ReadXls(const wxString& path);
+
+// A series with results: one measure per value, counting rate 1.5 and 12 pulses each.
+std::unique_ptr<Series> MeasuredSeries(const wxString& name, const std::vector<float>& values,
+                                       double trueValue, std::int32_t time, std::int32_t quantity);
+// A point description with the given parameters.
+PointInfo PointWith(const std::vector<PointParam>& params);
