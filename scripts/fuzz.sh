@@ -35,9 +35,11 @@ if ((${#missing[@]})) && [ -z "${FUZZ_BIN:-}" ]; then
   configure_sanitize_build
   cmake --build build-sanitize -j "$(nproc)" --target "${missing[@]}"
 fi
-# Fuzzing wants speed over the last use-after-free far back in time: a smaller quarantine, and
-# the leak check at the end of each run as in the test suite.
-export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16:malloc_context_size=10"
+# Fuzzing wants executions: without the quarantine of freed memory, the allocation stacks and the
+# filling of new blocks a target runs about three times as fast (the settings target's run is
+# mostly the toolkit's allocations). A use after free is still caught until the block is reused,
+# and the test suite runs with all of them; the leak check at the end of each run stays.
+export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=0:malloc_context_size=0:max_malloc_fill_size=0"
 
 run_target() {
   local target=$1 dir="$out/$1"
