@@ -1,23 +1,22 @@
 #include "app/gwxapp.h"
 
-#include <wx/convauto.h>
 #include <wx/log.h>
 
 #include "app/catalogloader.h"
 #include "app/settings/languagetable.h"
+#include "app/settings/settingsfile.h"
 
 gwxApp::gwxApp(const wxString& fileName, const wxString& localPath, const wxString& vendor)
     : fileName(fileName), localPath(localPath), vendor(vendor)
 {
     if (this->localPath.empty())
         this->localPath = "./" + fileName;
-    config = std::make_unique<wxFileConfig>(fileName, vendor, this->localPath, wxString(),
-                                            wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
+    config = OpenSettingsFile(this->localPath);
 }
 
 gwxApp::~gwxApp()
 {
-    // Deleting the configuration writes the settings file; the locale goes after it.
+    // The configuration goes before the locale.
     config.reset();
 }
 
@@ -51,6 +50,7 @@ void gwxApp::SaveLanguage()
     config->SetPath("/i18n");
     config->Write("Language", LanguageName(language));
     ExchangeSettings(false);
+    SaveSettingsFile(*config, localPath);
 }
 
 bool gwxApp::AddCatalog(const wxString& name)

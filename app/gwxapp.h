@@ -18,8 +18,8 @@ public:
     // Reads the language from the settings file, initialises the locale with it, adds the
     // toolkit's catalog and loads every setting.
     bool InitLanguage();
-    // Writes the language and every setting into the settings file object; the file itself is
-    // written when that object is destroyed with the application.
+    // Writes the language and every setting into the settings file object and the file, in
+    // UTF-8.
     void SaveLanguage();
     bool AddCatalog(const wxString& name);
 

@@ -1,5 +1,7 @@
 #include "documents/readvalue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 std::int32_t ReadInteger(const wxString& text)
@@ -29,5 +31,11 @@ double ReadDouble(const wxString& text)
 
 float ReadFloat(const wxString& text)
 {
-    return static_cast<float>(ReadDouble(text));
+    // The writers round the largest floats up (3.4028235e38 is stored as 3.403e+038), which
+    // narrowed as it is would come back as infinity.
+    const double value = ReadDouble(text);
+    constexpr double Largest = std::numeric_limits<float>::max();
+    if (std::isfinite(value))
+        return static_cast<float>(std::clamp(value, -Largest, Largest));
+    return static_cast<float>(value);
 }

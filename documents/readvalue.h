@@ -17,5 +17,6 @@ bool ReadFlag(const wxString& text);
 // beyond the double range.
 double ReadDouble(const wxString& text);
 
-// ReadDouble narrowed to a 32-bit float.
+// ReadDouble narrowed to a 32-bit float; a finite number beyond the float range reads as the
+// largest float of its sign.
 float ReadFloat(const wxString& text);

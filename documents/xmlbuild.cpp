@@ -1,5 +1,26 @@
 #include "documents/xmlbuild.h"
 
+#include <string_view>
+
+namespace
+{
+
+// The toolkit's reader drops a piece of text that holds blanks alone, as indentation: so a text
+// of blanks alone, and the blanks that begin a text wherever its parser happens to cut the text
+// after them. A CDATA section it keeps whole. A section cannot hold "]]>", and its carriage
+// returns read as line feeds: a text that does not begin with blanks alone stays plain then.
+bool WrittenAsCdata(const std::string& text)
+{
+    const std::string_view blanks = " \t\r\n";
+    if (text.empty() || blanks.find(text[0]) == std::string_view::npos)
+        return false;
+    if (text.find_first_not_of(blanks) == std::string::npos)
+        return true;
+    return text.find("]]>") == std::string::npos && text.find('\r') == std::string::npos;
+}
+
+} // namespace
+
 TiXmlElement& AppendDeclarationAndRoot(TiXmlDocument& document, const std::string& rootName)
 {
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
@@ -15,7 +36,9 @@ TiXmlElement& AppendElement(TiXmlNode& parent, const std::string& name)
 
 void AppendTextElement(TiXmlNode& parent, const std::string& name, const std::string& text)
 {
-    AppendElement(parent, name).LinkEndChild(new TiXmlText(text));
+    auto* node = new TiXmlText(text);
+    node->SetCDATA(WrittenAsCdata(text));
+    AppendElement(parent, name).LinkEndChild(node);
 }
 
 void SetIntegerAttribute(TiXmlElement& element, const std::string& name, int value)

@@ -7,6 +7,9 @@ packages=(
   libwxgtk3.2-dev wx-common libtinyxml-dev libboost-dev
   libgtest-dev libgmock-dev
   xvfb xauth xfonts-base gettext locales xdotool libx11-dev
+  # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer run-times,
+  # and the symbolizer that names the functions of a finding's stack.
+  clang libclang-rt-14-dev llvm
   # The calculation workbook's engine with its window, its headers and a second reader of the
   # saved workbooks for the tests.
   libreoffice-calc libreoffice-gtk3 libreoffice-dev python3-xlrd

@@ -47,19 +47,16 @@ enum class DecimalRange
     BeyondDouble,
 };
 
-// The leading decimal number of text, with "," read as the decimal point; 0 without one.
-double ReadLeadingDecimal(const wxString& text, DecimalRange& range)
+// The leading decimal number of the UTF-8 bytes; 0 without one. Only a decimal number counts:
+// no infinity, no NaN, no hexadecimal form.
+double ReadLeadingDecimal(const std::string& bytes, DecimalRange& range)
 {
     range = DecimalRange::Fits;
-    wxString pointed = text;
-    pointed.Replace(",", ".");
-    const std::string bytes = pointed.utf8_string();
     const char* begin = SkipBlanks(bytes.c_str());
     const char* end = bytes.c_str() + bytes.size();
     const bool negative = *begin == '-';
     if (*begin == '+' || *begin == '-')
         ++begin;
-    // Only a decimal number counts: no infinity, no NaN, no hexadecimal form.
     if (!std::isdigit(static_cast<unsigned char>(*begin)) && *begin != '.')
         return 0.0;
     double value = 0.0;
@@ -79,18 +76,26 @@ double ReadLeadingDecimal(const wxString& text, DecimalRange& range)
     return negative ? -value : value;
 }
 
+// The leading decimal number of text, with "," read as the decimal point.
+double ReadLeadingDecimalWithComma(const wxString& text, DecimalRange& range)
+{
+    wxString pointed = text;
+    pointed.Replace(",", ".");
+    return ReadLeadingDecimal(pointed.utf8_string(), range);
+}
+
 } // namespace
 
 double LeadingDecimal(const wxString& text)
 {
     DecimalRange range;
-    return ReadLeadingDecimal(text, range);
+    return ReadLeadingDecimalWithComma(text, range);
 }
 
 bool LeadingDecimalFitsFloat(const wxString& text)
 {
     DecimalRange range;
-    const double value = ReadLeadingDecimal(text, range);
+    const double value = ReadLeadingDecimalWithComma(text, range);
     return range == DecimalRange::Fits && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
@@ -98,16 +103,6 @@ double LeadingDouble(const wxString& text)
 {
     // The file is written under the "C" numeric locale; reading it under the language's locale
     // would cut "20.5" to 20 where the decimal separator is a comma.
-    const std::string utf8 = text.utf8_string();
-    const char* begin = utf8.c_str();
-    const char* end = begin + utf8.size();
-    while (begin != end && std::isspace(static_cast<unsigned char>(*begin)))
-        ++begin;
-    // A '+' is skipped only before a digit or a point, as the C library's reading does.
-    if (begin + 1 < end && *begin == '+' && begin[1] != '-')
-        ++begin;
-    double number = 0;
-    if (std::from_chars(begin, end, number).ec != std::errc())
-        return 0;
-    return number;
+    DecimalRange range;
+    return ReadLeadingDecimal(text.utf8_string(), range);
 }

@@ -12,6 +12,11 @@
 // ignored.
 std::int32_t LeadingInteger(const wxString& text);
 
+// The decimal readers read what the C library's strtod reads in the "C" locale (blanks, a sign,
+// digits with a point and an exponent), except that only a decimal number counts: a
+// hexadecimal form reads as its leading 0, the names of infinity and NaN are no number, and a
+// number beyond the double range (which strtod reads as infinity) reads as 0.0.
+
 // The leading decimal number of text, read with "," as the decimal separator as well as ".";
 // 0.0 for an empty text, a text without a leading number, or a number beyond the double range.
 double LeadingDecimal(const wxString& text);
@@ -20,6 +25,6 @@ double LeadingDecimal(const wxString& text);
 // range of a 32-bit float; a text without a leading number does.
 bool LeadingDecimalFitsFloat(const wxString& text);
 
-// The leading decimal number of text with a decimal point, whatever the locale; 0 when the
-// text does not start with a number.
+// The leading decimal number of text with a decimal point, whatever the locale; 0 for a text
+// without a leading number or a number beyond the double range.
 double LeadingDouble(const wxString& text);

@@ -11,7 +11,13 @@ bool ExchangeConfigValue(wxConfigBase& config, bool loading, const wxString& gro
     const wxString fullKey = group + "/" + key;
     if (loading)
         return config.Read(fullKey, &value, defaultText);
-    return config.Write(fullKey, value);
+    if (!config.IsExpandingEnvVars())
+        return config.Write(fullKey, value);
+    // The text is read back with its environment-variable references expanded; a "$" of the
+    // text itself is written as "\$", which the expansion gives back as "$".
+    wxString literal = value;
+    literal.Replace("$", "\\$");
+    return config.Write(fullKey, literal);
 }
 
 namespace

@@ -11,7 +11,8 @@
 // the text is then converted back into the field.
 
 // Reads (loading) or writes the text under group + "/" + key; a missing key reads as the
-// default text.
+// default text. Read texts have their environment-variable references expanded, and a written
+// text reads back as it was written.
 bool ExchangeConfigValue(wxConfigBase& config, bool loading, const wxString& group,
                          const wxString& key, wxString& value, const wxString& defaultText);
 

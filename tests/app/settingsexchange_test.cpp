@@ -12,19 +12,15 @@
 
 #include "app/settings/appsettings.h"
 #include "app/settings/languagetable.h"
+#include "app/settings/settingsfile.h"
 #include "tests/app/settingsfile.h"
 #include "tests/windowtest/windowtest.h"
 
 namespace
 {
 
-// The settings file as the program sees it: a file configuration on "kalvit.ini" in the
-// working directory, written when it is destroyed.
-std::unique_ptr<wxFileConfig> OpenSettingsFile()
-{
-    return std::make_unique<wxFileConfig>("kalvit.ini", "", "./kalvit.ini", "",
-                                          wxCONFIG_USE_RELATIVE_PATH);
-}
+// The settings file as the program opens and saves it, in the working directory.
+const char* const SettingsPath = "./kalvit.ini";
 
 void WriteSettingsFile(const std::string& text)
 {
@@ -34,15 +30,16 @@ void WriteSettingsFile(const std::string& text)
 struct AppSettings Load()
 {
     struct AppSettings settings;
-    auto config = OpenSettingsFile();
+    auto config = OpenSettingsFile(SettingsPath);
     ExchangeSettings(*config, true, settings);
     return settings;
 }
 
 void Save(struct AppSettings& settings)
 {
-    auto config = OpenSettingsFile();
+    auto config = OpenSettingsFile(SettingsPath);
     ExchangeSettings(*config, false, settings);
+    EXPECT_TRUE(SaveSettingsFile(*config, SettingsPath));
 }
 
 TEST(SettingsExchange, AFirstExitWritesEveryKeyWithItsDefault)
@@ -165,7 +162,10 @@ TEST(SettingsExchange, ValueTakesTheTypeThatTheFlagSays)
          {Case{"1", "20", "long", 20}, Case{"0", "20", "double", 20}, Case{"1", "20.5", "long", 20},
           Case{"0", "20.5", "double", 20.5}, Case{"0", "-1.5e-3x", "double", -0.0015},
           Case{"0", "x", "double", 0}, Case{"0", "+-5", "double", 0},
-          Case{"0", " +2.5", "double", 2.5}, Case{"1", "", "long", 0}})
+          Case{"0", " +2.5", "double", 2.5}, Case{"1", "", "long", 0},
+          // Only a finite decimal number counts: no NaN, no infinity, no hexadecimal form.
+          Case{"0", "nan", "double", 0}, Case{"0", " -infinity", "double", 0},
+          Case{"0", "0x10", "double", 0}, Case{"0", "1e999", "double", 0}})
     {
         SCOPED_TRACE(std::string(c.flag) + " " + c.text);
         TempWorkingDirectory directory;
@@ -174,6 +174,46 @@ TEST(SettingsExchange, ValueTakesTheTypeThatTheFlagSays)
         const struct AppSettings settings = Load();
         EXPECT_EQ(settings.value.GetType(), c.type);
         EXPECT_DOUBLE_EQ(settings.value.GetDouble(), c.number);
+    }
+}
+
+// Whatever bytes the file holds, the settings read from it are saved so that the next start
+// reads them again.
+TEST(SettingsExchange, OddBytesInTheFileReadTheSameAfterASave)
+{
+    const struct
+    {
+        std::string file;
+        wxString folder;
+        std::int32_t height;
+    } cases[] = {
+        // The lone byte 0xDC makes the file no UTF-8, so it is read in Latin-1; saved in
+        // Latin-1, the bytes of the folder's "Ã©" would read as "é" at the next start.
+        {"[communication]\naddress=\xdc\n[path]\npathXML=/a/\xc3\xa9\n", L"/a/\u00c3\u00a9", -1},
+        // Saved with a NUL, a line would lose its end and run into the next one.
+        {std::string("[settings]\0\nheight=480\n[path]\npathXML=/b\0c\n", 43), "/bc", 480},
+        // A number beyond Unicode and a surrogate in UTF-8's form cannot be written back.
+        {"[path]\npathXML=/\xf4\x97\x9a\x96\xed\xa0\x80\n", L"/\ufffd\ufffd", -1},
+        // A key that the toolkit's format marks as fixed is the key itself; the last one counts.
+        {"[settings]\nheight=1\n !height=480\n[path]\npathXML=/h\n", "/h", 480},
+        {"[settings]\n!!!height=\n[path]\n!pathXML=/h\n", "/h", 0},
+        // A "$" of the folder itself is no reference to expand at the next start.
+        {"[path]\npathXML=/srv/\\\\$HOME/\\\\${HOME}\n", "/srv/$HOME/${HOME}", -1},
+        // UTF-16 with its byte-order mark: two bytes a character, one of them 0 here.
+        {std::string("\xff\xfe[\0p\0a\0t\0h\0]\0\n\0p\0a\0t\0h\0X\0M\0L\0=\0/\0u\0\n\0", 38), "/u",
+         -1},
+    };
+    for (const auto& c : cases)
+    {
+        TempWorkingDirectory directory;
+        WriteSettingsFile(c.file);
+        struct AppSettings settings = Load();
+        EXPECT_EQ(settings.pathXML, c.folder);
+        EXPECT_EQ(settings.height, c.height);
+        Save(settings);
+        const struct AppSettings again = Load();
+        EXPECT_EQ(again.pathXML, c.folder);
+        EXPECT_EQ(again.height, c.height);
     }
 }
 

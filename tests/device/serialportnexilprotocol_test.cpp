@@ -97,9 +97,10 @@ TEST_F(ProtocolFrames, TypesWithoutAWriteFormAreRefusedUnsent)
         {0, std::uint8_t(1)},  {3, std::uint8_t(1)},  {17, std::uint8_t(1)},
         {99, std::uint8_t(1)}, {25, std::uint8_t(1)}, {1, 1.0f},
     };
-    for (const auto& [type, value] : cases)
+    for (const auto& entry : cases)
     {
-        EXPECT_EQ(CodeOf([&] { link.WriteVariable(pointAddress, type, 40, value); }),
+        const std::uint8_t type = entry.first;
+        EXPECT_EQ(CodeOf([&] { link.WriteVariable(pointAddress, type, 40, entry.second); }),
                   UnsupportedDataFormat)
             << int(type);
         EXPECT_EQ(link.GetLastError(), UnsupportedDataFormat);

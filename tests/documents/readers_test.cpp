@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "documentfixture.h"
@@ -78,6 +79,43 @@ TEST(Readers, TabsReadBackAsWritten)
     const std::string archived =
         Described(ReadArchiveSeries(FirstChild(*Loaded(Written(WriteArchiveDocument, fixture)))));
     EXPECT_EQ(Described(tabs[0].series), archived);
+}
+
+// The largest floats, which the stored form rounds up beyond the float range, and a unit text
+// of blanks alone come back as they were written.
+TEST(Readers, ExtremeMeasuresAndBlankUnitsReadBackAsWritten)
+{
+    SeriesList list;
+    for (const float value :
+         {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()})
+    {
+        auto series = std::make_unique<Series>("s", 1.0, 1, 1, 2, "");
+        series->SetMeasures({Measure(value, " ", value, value), Measure(1.0f, "\t \n", 1, 2)});
+        list.Add(std::move(series));
+    }
+    const std::string archive = Written(WriteArchiveDocument, list);
+    const SeriesList archived = ListOf(ReadArchiveSeries(FirstChild(*Loaded(archive))));
+    ASSERT_EQ(archived.series.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(Described(*archived.series[i]), Described(*list.series[i])) << archive;
+    EXPECT_EQ(Written(WriteArchiveDocument, archived), archive);
+}
+
+// The reader's parser takes a file in pieces; blanks that begin a text and end a piece must not
+// be taken for indentation, wherever the piece ends.
+TEST(Readers, BlanksThatBeginAUnitTextReadBackWhereverTheFileIsCut)
+{
+    for (size_t padding = 0; padding < 1100; ++padding)
+    {
+        SeriesList list;
+        auto series = std::make_unique<Series>(std::string(padding, 'n'), 1.0, 1, 1, 1, "");
+        series->SetMeasures({Measure(1.0f, " V", 1, 2)});
+        list.Add(std::move(series));
+        const std::string archive = Written(WriteArchiveDocument, list);
+        const SeriesList archived = ListOf(ReadArchiveSeries(FirstChild(*Loaded(archive))));
+        ASSERT_EQ(archived.series.size(), 1u);
+        ASSERT_EQ(archived.series[0]->MeasureUnitText(0), " V") << padding;
+    }
 }
 
 struct ReadCase
