@@ -9,6 +9,7 @@
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
 #include "app/frame/seriesrowtexts.h"
 #include "series/series.h"
 #include "series/serieslist.h"
@@ -46,7 +47,12 @@ PanelSeries::RowBatch::~RowBatch()
         return;
     const int row = panel.selectedInBatch;
     panel.selectedInBatch = -1;
-    panel.frame->ShowSeriesMeasures(row);
+    // The operator may have turned to another tab while the batch yielded: the series is shown in
+    // this panel's own tab, not in the current one.
+    if (const Series* series = panel.tab->GetSeriesList().GetSeries(row))
+        panel.panelMeasures->ShowSeries(*series);
+    else
+        panel.panelMeasures->Clear();
 }
 
 void PanelSeries::WriteRow(int row, const Series& series)

@@ -37,7 +37,7 @@ public:
 
     // While a batch of rows is open (a document read filling the list), a row that becomes
     // selected does not show its series' measures at once: when the last batch closes, the
-    // measures panel shows the series of the row selected last, once.
+    // measures panel of this panel's tab shows the series of the row selected last, once.
     class RowBatch
     {
     public:

@@ -488,4 +488,49 @@ TEST_F(DocumentCommandsTest, CommandsDuringTheReadOfALargeDocumentAreRefused)
     EXPECT_FALSE(frame->IsBusy());
 }
 
+// Turns to the second tab the first time the frame lets events through while it is busy.
+class TurnToSecondTabWhileBusy : public wxTimer
+{
+public:
+    explicit TurnToSecondTabWhileBusy(MainFrame& frame) : frame(frame) { Start(1); }
+    void Notify() override
+    {
+        if (frame.IsBusy() && !turned)
+        {
+            frame.GetNotebook()->SetSelection(1);
+            turned = true;
+        }
+    }
+
+    bool turned = false;
+
+private:
+    MainFrame& frame;
+};
+
+TEST_F(DocumentCommandsTest, ATabTurnedToDuringAReadKeepsItsOwnMeasures)
+{
+    std::string document = "<archive>";
+    for (int series = 1; series <= 10000; ++series)
+        document += ArchiveSeries(series, "S", 2, series);
+    document += "</archive>";
+    const wxString path = InFolder("large.xml");
+    WriteFile(path, document);
+    wxXmlDocument read;
+    ASSERT_TRUE(read.Load(path));
+
+    TurnToSecondTabWhileBusy turn(*frame);
+    frame->ReadArchiveXml(read.GetRoot()->GetChildren());
+    turn.Stop();
+    ASSERT_TRUE(turn.turned);
+
+    // The read tab shows its last series; the tab turned to still shows nothing of it.
+    const Series& last = *List(0).series.back();
+    const PanelMeasures& readMeasures = *frame->GetTab(0)->GetPanelMeasures();
+    EXPECT_EQ(readMeasures.GetList()->GetItemCount(), last.GetMeasureCount());
+    EXPECT_EQ(readMeasures.GetAverage()->GetValue(), last.AverageText());
+    EXPECT_EQ(frame->GetTab(1)->GetPanelMeasures()->GetList()->GetItemCount(), 0);
+    EXPECT_EQ(frame->GetCurrentPanelMeasures(), frame->GetTab(1)->GetPanelMeasures());
+}
+
 } // namespace
