@@ -27,7 +27,6 @@
 #include "bench/benchsupport.h"
 #include "bench/tabsdocumentsource.h"
 #include "documents/safefile.h"
-#include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
 #include "documents/textform.h"
 #include "series/serieslist.h"
@@ -134,11 +133,6 @@ std::string Content(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-bool LoadDocument(wxXmlDocument& document, const std::string& path)
-{
-    return document.Load(wxString::FromUTF8(path), "UTF-8") && document.GetRoot() != nullptr;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,13 +174,7 @@ int main(int argc, char** argv)
         {"read: wxXmlDocument + documents reader",
          [&](PhaseMeter&)
          {
-             wxXmlDocument document;
-             if (!LoadDocument(document, ours))
-                 return false;
-             size_t count = 0;
-             for (const LoadedTab& tab : ReadTabs(document.GetRoot()->GetChildren()))
-                 count += tab.series.size();
-             return count == expectedSeries;
+             return ReadTabsSeriesCount(ours) == expectedSeries;
          }},
         {"read: wxXmlDocument alone",
          [&](PhaseMeter&)

@@ -27,18 +27,12 @@
 #include "bench/tabsdocumentsource.h"
 #include "bench/windowbench.h"
 #include "documents/safefile.h"
-#include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
 
 namespace
 {
 
 constexpr int Rounds = 5;
-
-bool LoadDocument(wxXmlDocument& document, const std::string& path)
-{
-    return document.Load(wxString::FromUTF8(path), "UTF-8") && document.GetRoot() != nullptr;
-}
 
 bool EveryTabRead(const MainFrame& frame)
 {
@@ -109,13 +103,7 @@ int main(int argc, char** argv)
         {"XML reader + windowless reader of the tabs",
          [&](PhaseMeter&)
          {
-             wxXmlDocument document;
-             if (!LoadDocument(document, path))
-                 return false;
-             size_t count = 0;
-             for (const LoadedTab& tab : ReadTabs(document.GetRoot()->GetChildren()))
-                 count += tab.series.size();
-             return count == static_cast<size_t>(TabCount) * SeriesPerTab;
+             return ReadTabsSeriesCount(path) == static_cast<size_t>(TabCount) * SeriesPerTab;
          }},
     };
     RunInterleaved(phases, Rounds);

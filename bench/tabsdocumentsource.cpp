@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "documents/tabsreader.h"
+
 std::vector<SeriesList> SourceTabs()
 {
     std::vector<SeriesList> tabs(TabCount);
@@ -25,4 +27,20 @@ std::vector<SeriesList> SourceTabs()
             tabs[tab].Add(std::move(series));
         }
     return tabs;
+}
+
+bool LoadDocument(wxXmlDocument& document, const std::string& path)
+{
+    return document.Load(wxString::FromUTF8(path), "UTF-8") && document.GetRoot() != nullptr;
+}
+
+std::size_t ReadTabsSeriesCount(const std::string& path)
+{
+    wxXmlDocument document;
+    if (!LoadDocument(document, path))
+        return 0;
+    std::size_t count = 0;
+    for (const LoadedTab& tab : ReadTabs(document.GetRoot()->GetChildren()))
+        count += tab.series.size();
+    return count;
 }

@@ -4,7 +4,11 @@
 // units outside ASCII, every tenth series with a workbook and every second one setting three
 // parameters.
 
+#include <cstddef>
+#include <string>
 #include <vector>
+
+#include <wx/xml/xml.h>
 
 #include "series/serieslist.h"
 
@@ -13,3 +17,10 @@ constexpr int SeriesPerTab = 1000;
 constexpr int MeasuresPerSeries = 20;
 
 std::vector<SeriesList> SourceTabs();
+
+// Loads the document at path (UTF-8); false when it does not load or has no root.
+bool LoadDocument(wxXmlDocument& document, const std::string& path);
+
+// Loads the tabs document at path and reads it into series without windows: the number of
+// series read, 0 when it does not load.
+std::size_t ReadTabsSeriesCount(const std::string& path);
