@@ -28,6 +28,12 @@ namespace
 
 constexpr int NotebookId = 16;
 
+// Under a window manager the toolkit shows a new frame for a moment at a client size of a pixel or
+// so, before the window manager has given it its size. Laid out in that space, the notebook and
+// the tab's panels would get negative sizes, which GTK reports on the terminal: the frame lays its
+// contents out only in a client area of at least this many pixels each way.
+constexpr int SmallestLaidOutSide = 50;
+
 // "&" and the translated text, then the key text, which stays as written in every language.
 wxString MenuLabel(const char* text, const char* keyText = "")
 {
@@ -60,6 +66,9 @@ MainFrame::MainFrame(std::unique_ptr<SpreadsheetEngine> engine)
     menuBar = new wxMenuBar;
     CreateMenus();
     CreateAccelerators();
+    // In the moment before the window manager sizes the frame, the menu bar would not fit either:
+    // it joins hidden and shows with the frame.
+    menuBar->Hide();
 }
 
 MainFrame::~MainFrame()
@@ -309,6 +318,23 @@ void MainFrame::OnClose(wxCloseEvent& event)
     Destroy();
 }
 
+void MainFrame::OnSize(wxSizeEvent& event)
+{
+    const wxSize client = GetClientSize();
+    if (client.x >= SmallestLaidOutSide && client.y >= SmallestLaidOutSide)
+        event.Skip();
+}
+
+void MainFrame::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (event.IsShown() && !menuBar->IsShown())
+    {
+        menuBar->Show();
+        SendSizeEvent();
+    }
+}
+
 void MainFrame::OnExit(wxCommandEvent&)
 {
     Close(false);
@@ -375,4 +401,6 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_NOTEBOOK_PAGE_CHANGED(NotebookId, MainFrame::OnPageChanged)
     EVT_CONTEXT_MENU(MainFrame::OnContextMenu)
     EVT_CLOSE(MainFrame::OnClose)
+    EVT_SIZE(MainFrame::OnSize)
+    EVT_SHOW(MainFrame::OnShow)
 wxEND_EVENT_TABLE()

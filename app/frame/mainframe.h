@@ -128,6 +128,8 @@ public:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnShow(wxShowEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnParameters(wxCommandEvent& event);
     void OnInfo(wxCommandEvent& event);

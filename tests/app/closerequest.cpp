@@ -3,9 +3,9 @@
 // Kept apart: the X headers define macros that clash with other headers.
 #include <X11/Xlib.h>
 
-bool SendCloseRequest(unsigned long window)
+bool SendCloseRequest(unsigned long window, const std::string& displayName)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!display)
         return false;
     XEvent event{};

@@ -1,12 +1,11 @@
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -18,10 +17,10 @@
 #include <wx/gdicmn.h>
 
 #include "tests/app/closerequest.h"
+#include "tests/app/privatedisplay.h"
 #include "tests/app/settingsfile.h"
+#include "tests/app/spawn.h"
 #include "tests/windowtest/windowtest.h"
-
-extern char** environ;
 
 // The real program under the test's display, started in a fresh working directory and driven
 // from outside like an operator would.
@@ -33,27 +32,16 @@ class Program
 {
 public:
     // home holds the single-instance lock, so that no other run on this machine interferes.
-    // The program's standard error goes to errorFile when one is named.
-    explicit Program(const std::string& home, const std::string& errorFile = std::string())
+    // The program's standard error goes to errorFile when one is named, its windows to display
+    // when one is named.
+    explicit Program(const std::string& home, const std::string& errorFile = std::string(),
+                     const std::string& display = std::string())
+        : display(display)
     {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-            if (std::string(*entry).rfind("HOME=", 0) != 0)
-                environment.emplace_back(*entry);
-        environment.push_back("HOME=" + home);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(KALVIT_PROGRAM), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!errorFile.empty())
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid, KALVIT_PROGRAM, &actions, nullptr, argv, envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        std::vector<std::pair<std::string, std::string>> variables = {{"HOME", home}};
+        if (!display.empty())
+            variables.emplace_back("DISPLAY", display);
+        pid = Spawn({KALVIT_PROGRAM}, EnvironmentWith(variables), errorFile);
     }
     ~Program()
     {
@@ -65,6 +53,8 @@ public:
     }
 
     pid_t Pid() const { return pid; }
+    // The display of its windows; empty for the environment's.
+    const std::string& Display() const { return display; }
 
     // The exit code, or -1000 when the program is still running after the bound.
     int WaitForExit(std::chrono::seconds bound)
@@ -82,6 +72,7 @@ public:
     }
 
 private:
+    std::string display;
     pid_t pid = -1;
     bool exited = false;
 };
@@ -99,34 +90,54 @@ std::string Output(const std::string& command)
     return output;
 }
 
-// The ids of the program's visible main windows, one a line, asked again while there is none
-// until the bound passes. Other tests show frames of the same title on this display: only the
+// xdotool on the program's display, its output.
+std::string Xdotool(const Program& program, const std::string& arguments)
+{
+    const std::string display =
+        program.Display().empty() ? std::string() : "DISPLAY=" + program.Display() + " ";
+    return Output(display + "xdotool " + arguments + " 2>/dev/null");
+}
+
+// The ids of the program's visible windows of that title, one a line, asked again while there is
+// none until the bound passes. Other tests show frames of the same title on this display: only the
 // program's own count. xdotool gives up with an X error when a window of another test vanishes
 // while it searches, which is why it is asked in a loop rather than with --sync.
-std::string VisibleMainWindowsOf(const Program& program, std::chrono::seconds bound)
+std::string VisibleWindowsOf(const Program& program, const std::string& title,
+                             std::chrono::seconds bound)
 {
-    const std::string command = "xdotool search --all --onlyvisible --pid " +
-                                std::to_string(program.Pid()) + " --name '^Kalvit$' 2>/dev/null";
+    const std::string command = "search --all --onlyvisible --pid " +
+                                std::to_string(program.Pid()) + " --name '^" + title + "$'";
     const auto deadline = std::chrono::steady_clock::now() + bound;
-    std::string windows = Output(command);
+    std::string windows = Xdotool(program, command);
     while (windows.empty() && std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        windows = Output(command);
+        windows = Xdotool(program, command);
     }
     return windows;
 }
 
-// The id of the program's visible main window, waiting for it at most 20 s; empty if none.
-std::string MainWindowOf(const Program& program)
+std::string VisibleMainWindowsOf(const Program& program, std::chrono::seconds bound)
 {
-    const std::string ids = VisibleMainWindowsOf(program, std::chrono::seconds(20));
+    return VisibleWindowsOf(program, "Kalvit", bound);
+}
+
+// The id of the program's first visible window of that title, waiting for it at most 20 s; empty
+// if none.
+std::string WindowOf(const Program& program, const std::string& title = "Kalvit")
+{
+    const std::string ids = VisibleWindowsOf(program, title, std::chrono::seconds(20));
     return ids.substr(0, ids.find('\n'));
 }
 
-void RequestClose(const std::string& window)
+std::string MainWindowOf(const Program& program)
 {
-    ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+    return WindowOf(program);
+}
+
+void RequestClose(const Program& program, const std::string& window)
+{
+    ASSERT_TRUE(SendCloseRequest(std::stoul(window), program.Display()));
 }
 
 TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
@@ -151,7 +162,7 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
     EXPECT_EQ(VisibleMainWindowsOf(first, std::chrono::seconds(2)), window + "\n");
     EXPECT_FALSE(wxFileExists("kalvit.ini")) << "settings written before any exit";
 
-    RequestClose(window);
+    RequestClose(first, window);
     ASSERT_EQ(first.WaitForExit(std::chrono::seconds(15)), 0);
 
     // Without a settings file the frame opened centred at 1100 x 650, where the close found it.
@@ -188,7 +199,7 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
     Program next(home);
     const std::string nextWindow = MainWindowOf(next);
     ASSERT_FALSE(nextWindow.empty()) << "a start after a normal exit did not open its window";
-    RequestClose(nextWindow);
+    RequestClose(next, nextWindow);
     ASSERT_EQ(next.WaitForExit(std::chrono::seconds(15)), 0);
 
     const std::map<wxString, wxString> written = ReadSettingsFile();
@@ -201,6 +212,61 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
     EXPECT_EQ(written.at("/settings/y"), "6");
     EXPECT_EQ(written.at("/settings/width"), "700");
     EXPECT_EQ(written.at("/settings/height"), "500");
+}
+
+// Keys pressed into a window of the program, once it has the keyboard. Only on a display of the
+// test's own: on a shared one the keys would go to whichever window has the focus.
+void PressKeys(const Program& program, const std::string& window, const std::string& keys)
+{
+    Xdotool(program, "windowfocus --sync " + window);
+    Xdotool(program, "key --clearmodifiers " + keys);
+}
+
+bool WindowGoes(const Program& program, const std::string& title)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!VisibleWindowsOf(program, title, std::chrono::seconds(0)).empty())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The lines of the file that the toolkit's GTK layer wrote as warnings or criticals.
+std::string ToolkitWarnings(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string warnings;
+    for (std::string line; std::getline(file, line);)
+        if (line.find("Gtk-") != std::string::npos)
+            warnings += line + "\n";
+    return warnings;
+}
+
+TEST(Program, StartsAndAddsTabsWithoutToolkitWarningsUnderAWindowManager)
+{
+    PrivateDisplay display(true);
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb with openbox did not start";
+    TempWorkingDirectory directory;
+    const std::string home = directory.path().utf8_string();
+    const std::string errors = home + "/kalvit.err";
+
+    Program program(home, errors, display.Name());
+    const std::string window = MainWindowOf(program);
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    for (int tab = 0; tab < 2; ++tab)
+    {
+        PressKeys(program, window, "ctrl+r");
+        const std::string question = WindowOf(program, "Tab name");
+        ASSERT_FALSE(question.empty()) << "Ctrl+R asked for no tab name";
+        PressKeys(program, question, "Return");
+        ASSERT_TRUE(WindowGoes(program, "Tab name"));
+    }
+    RequestClose(program, window);
+    ASSERT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(ToolkitWarnings(errors), "");
 }
 
 } // namespace
