@@ -1,10 +1,12 @@
 // Reads a tabs document of 10 tabs x 1,000 series x 20 measures back into the main frame's tabs
 // as the Open command does (the toolkit's XML reader, then MainFrame::ReadTabsXml under a
 // display), against the toolkit's XML reader alone loading it, and, to tell the costs apart,
-// against the toolkit's reader with the documents' windowless reader of the tabs.
+// against the toolkit's reader with the documents' windowless reader of the tabs. Then the same
+// Open of a document of many small tabs (1,000 tabs of one series), whose cost is that of the
+// tabs themselves.
 //
-// The document is written first by the documents' writer. Each phase runs in a child process of
-// its own; the figures are the medians of 5 rounds in which the phases take turns: the wall
+// The documents are written first by the documents' writer. Each phase runs in a child process
+// of its own; the figures are the medians of 5 rounds in which the phases take turns: the wall
 // time, and the growth of the peak resident size over the size at the phase's start.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_tabsread [folder]
@@ -15,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <tinyxml.h>
 #include <wx/xml/xml.h>
 
 #include "app/frame/mainframe.h"
@@ -26,23 +28,58 @@
 #include "bench/benchsupport.h"
 #include "bench/tabsdocumentsource.h"
 #include "bench/windowbench.h"
-#include "documents/safefile.h"
-#include "documents/tabswriter.h"
+#include "series/serieslist.h"
 
 namespace
 {
 
 constexpr int Rounds = 5;
 
-bool EveryTabRead(const MainFrame& frame)
+// Every tab holds its series and the current one shows their rows. The other tabs' rows are made
+// when they are first shown, which is not the read's cost.
+bool EveryTabRead(const MainFrame& frame, int tabs, size_t seriesPerTab)
 {
-    if (frame.GetTabCount() != TabCount || frame.GetCurrentTab() != TabCount - 1)
+    if (frame.GetTabCount() != tabs || frame.GetCurrentTab() != tabs - 1 ||
+        frame.GetCurrentPanelSeries()->GetRowCount() != static_cast<int>(seriesPerTab))
         return false;
-    for (int tab = 0; tab < TabCount; ++tab)
-        if (frame.GetTab(tab)->GetSeriesList().series.size() != SeriesPerTab ||
-            frame.GetTab(tab)->GetPanelSeries()->GetRowCount() != SeriesPerTab)
+    for (int tab = 0; tab < tabs; ++tab)
+        if (frame.GetTab(tab)->GetSeriesList().series.size() != seriesPerTab)
             return false;
     return true;
+}
+
+// Opens the document at path as the Open command does, the read timed apart in the extras 0 (XML
+// reader) and 1 (ReadTabsXml).
+bool Open(PhaseMeter& meter, const std::string& path, int tabs, size_t seriesPerTab)
+{
+    if (!StartWindows())
+        return false;
+    auto* frame = new MainFrame;
+    if (!ShowAndWait(*frame))
+        return false;
+    meter.Start();
+    const auto start = std::chrono::steady_clock::now();
+    wxXmlDocument document;
+    if (!LoadDocument(document, path))
+        return false;
+    meter.figures.extra[0] = MillisecondsSince(start);
+    const auto read = std::chrono::steady_clock::now();
+    frame->ReadTabsXml(document.GetRoot()->GetChildren());
+    YieldOnce();
+    meter.figures.extra[1] = MillisecondsSince(read);
+    meter.Stop();
+    return EveryTabRead(*frame, tabs, seriesPerTab);
+}
+
+double ExtraMedian(const BenchPhase& phase, int extra)
+{
+    return phase.Median([extra](const PhaseFigures& figures) { return figures.extra[extra]; });
+}
+
+long FileSize(const std::string& path)
+{
+    struct stat status = {};
+    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
 }
 
 } // namespace
@@ -58,70 +95,48 @@ int main(int argc, char** argv)
     }
     const std::string folder = pattern;
     const std::string path = folder + "/tabs.xml";
+    const std::string manyPath = folder + "/manytabs.xml";
+    if (!WriteTabsFile(SourceTabs(), path) || !WriteTabsFile(ManySmallTabs(), manyPath))
     {
-        const std::vector<SeriesList> source = SourceTabs();
-        std::vector<TabToWrite> tabs;
-        for (size_t tab = 0; tab < source.size(); ++tab)
-            tabs.push_back({wxString::Format("%d", static_cast<int>(tab + 1)), source[tab]});
-        TiXmlDocument document;
-        WriteTabsDocument(document, tabs);
-        if (!WriteDocumentFile(wxString::FromUTF8(path), document))
-        {
-            std::perror(path.c_str());
-            return 1;
-        }
+        std::perror(folder.c_str());
+        return 1;
     }
 
     std::vector<BenchPhase> phases = {
         {"Open: XML reader + MainFrame::ReadTabsXml",
-         [&](PhaseMeter& meter)
-         {
-             if (!StartWindows())
-                 return false;
-             auto* frame = new MainFrame;
-             if (!ShowAndWait(*frame))
-                 return false;
-             meter.Start();
-             const auto start = std::chrono::steady_clock::now();
-             wxXmlDocument document;
-             if (!LoadDocument(document, path))
-                 return false;
-             meter.figures.extra[0] = MillisecondsSince(start);
-             const auto read = std::chrono::steady_clock::now();
-             frame->ReadTabsXml(document.GetRoot()->GetChildren());
-             YieldOnce();
-             meter.figures.extra[1] = MillisecondsSince(read);
-             meter.Stop();
-             return EveryTabRead(*frame);
-         }},
+         [&](PhaseMeter& meter) { return Open(meter, path, TabCount, SeriesPerTab); }},
         {"XML reader alone",
          [&](PhaseMeter&)
          {
              wxXmlDocument document;
              return LoadDocument(document, path);
          }},
-        {"XML reader + windowless reader of the tabs",
-         [&](PhaseMeter&)
-         {
-             return ReadTabsSeriesCount(path) == static_cast<size_t>(TabCount) * SeriesPerTab;
-         }},
+        {"XML reader + windowless reader of the tabs", [&](PhaseMeter&)
+         { return ReadTabsSeriesCount(path) == static_cast<size_t>(TabCount) * SeriesPerTab; }},
+        {"Open of 1,000 small tabs",
+         [&](PhaseMeter& meter) { return Open(meter, manyPath, ManyTabCount, 1); }},
     };
     RunInterleaved(phases, Rounds);
 
-    std::printf("tabs document: %d tabs x %d series x %d measures\n", TabCount, SeriesPerTab,
-                MeasuresPerSeries);
+    std::printf("tabs document: %d tabs x %d series x %d measures; small tabs: %d tabs x 1 series, "
+                "%.0f KB\n",
+                TabCount, SeriesPerTab, MeasuresPerSeries, ManyTabCount,
+                FileSize(manyPath) / 1024.0);
     std::printf("%-46s %10s %10s\n", "phase (median of 5)", "time ms", "peak +MB");
     for (const BenchPhase& phase : phases)
         std::printf("%-46s %10.1f %10.1f%s\n", phase.name.c_str(), phase.MedianMs(),
                     phase.MedianPeakMb(), phase.Ok() ? "" : "  FAILED");
-    std::printf("of Open: XML reader %.1f, ReadTabsXml %.1f\n",
-                phases[0].Median([](const PhaseFigures& figures) { return figures.extra[0]; }),
-                phases[0].Median([](const PhaseFigures& figures) { return figures.extra[1]; }));
+    std::printf("of Open: XML reader %.1f, ReadTabsXml %.1f\n", ExtraMedian(phases[0], 0),
+                ExtraMedian(phases[0], 1));
     std::printf("ratio Open / XML reader alone: time %.2f (aim <= 3.00), memory %.2f\n",
                 phases[0].MedianMs() / phases[1].MedianMs(),
                 phases[0].MedianPeakMb() / phases[1].MedianPeakMb());
+    std::printf("Open of 1,000 small tabs: %.1f ms a tab, %.3f MB a tab (aim: the whole in a few "
+                "seconds)\n",
+                phases[3].MedianMs() / ManyTabCount, phases[3].MedianPeakMb() / ManyTabCount);
 
     std::remove(path.c_str());
+    std::remove(manyPath.c_str());
     rmdir(folder.c_str());
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "documents/safefile.h"
 #include "documents/tabsreader.h"
+#include "documents/tabswriter.h"
 
 std::vector<SeriesList> SourceTabs()
 {
@@ -27,6 +29,24 @@ std::vector<SeriesList> SourceTabs()
             tabs[tab].Add(std::move(series));
         }
     return tabs;
+}
+
+std::vector<SeriesList> ManySmallTabs()
+{
+    std::vector<SeriesList> tabs(ManyTabCount);
+    for (SeriesList& tab : tabs)
+        tab.Add(std::make_unique<Series>(L"Серия", 1000.0, 1, 10, 20, ""));
+    return tabs;
+}
+
+bool WriteTabsFile(const std::vector<SeriesList>& tabs, const std::string& path)
+{
+    std::vector<TabToWrite> named;
+    for (size_t tab = 0; tab < tabs.size(); ++tab)
+        named.push_back({wxString::Format("%d", static_cast<int>(tab + 1)), tabs[tab]});
+    TiXmlDocument document;
+    WriteTabsDocument(document, named);
+    return WriteDocumentFile(wxString::FromUTF8(path), document);
 }
 
 bool LoadDocument(wxXmlDocument& document, const std::string& path)

@@ -151,13 +151,13 @@ void MainFrame::CreateTab()
         AddTab(pages, name);
 }
 
-void MainFrame::AddTab(int index, const wxString& name)
+void MainFrame::AddTab(int index, const wxString& name, bool select)
 {
     auto* tab = new MainPanel(notebook, this);
     // The list and the notebook keep the same order, also for an index inside the notebook.
     index = std::max(0, std::min(index, GetTabCount()));
     tabPanels.insert(tabPanels.begin() + index, tab);
-    notebook->InsertPage(index, tab, name, true);
+    notebook->InsertPage(index, tab, name, select);
     MakeTabCurrent(notebook->GetSelection());
 }
 

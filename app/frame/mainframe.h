@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
 
     // Tabs and the current tab.
     void CreateTab();
-    void AddTab(int index, const wxString& name);
+    // A tab added unselected is not built until it becomes current (MainPanel).
+    void AddTab(int index, const wxString& name, bool select = true);
     void DeleteTab(int index);
     // A negative position empties the current measures panel.
     void ShowSeriesMeasures(int position);
@@ -161,6 +163,8 @@ private:
     // Replaces the series of a tab by those read, row by row, yielding to the toolkit now and
     // then as a document read does; the measures of the row selected last show once, at the end.
     void FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> series);
+    // Lets the toolkit handle pending events now and then during a document read.
+    void YieldDuringRead();
     // The flags that a written document of kind stands for.
     void ClearSavedFlags(DocumentKind kind);
     MainPanel* CurrentTabPanel() const;
@@ -176,6 +180,7 @@ private:
     int currentTab = 0;
     wxMenu tabMenu;
     WorkGuard work;
+    std::chrono::steady_clock::time_point lastReadYield;
     // The report's windows; they outlive it.
     std::unique_ptr<WxWorkbookPrompts> workbookPrompts;
     std::unique_ptr<ExcelReport> excelReport;

@@ -1,6 +1,7 @@
 #include "app/frame/mainframe.h"
 
 #include <chrono>
+#include <optional>
 
 #include <tinyxml.h>
 #include <wx/datetime.h>
@@ -104,27 +105,38 @@ void MainFrame::ClearSavedFlags(DocumentKind kind)
 void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> series)
 {
     SeriesList& list = tab.GetSeriesList();
-    PanelSeries& panel = *tab.GetPanelSeries();
     list.Clear();
-    panel.ClearList();
-    tab.GetPanelMeasures()->Clear();
-    PanelSeries::RowBatch batch(panel);
-    auto lastYield = std::chrono::steady_clock::now();
+    // A tab that was never shown takes the series alone: its rows are made when it is built.
+    std::optional<PanelSeries::RowBatch> batch;
+    if (tab.HasPanels())
+    {
+        tab.GetPanelSeries()->ClearList();
+        tab.GetPanelMeasures()->Clear();
+        batch.emplace(*tab.GetPanelSeries());
+    }
     for (std::unique_ptr<Series>& read : series)
     {
-        // Pending events are handled every YieldInterval or so: often enough for the window to
-        // follow the operator, rarely enough to cost the fill nothing. The guard refuses every
-        // command meanwhile.
-        if (std::chrono::steady_clock::now() - lastYield >= YieldInterval)
-        {
-            wxSafeYield(this, true);
-            lastYield = std::chrono::steady_clock::now();
-        }
+        YieldDuringRead();
         const Series& added = *read;
         list.Add(std::move(read));
-        panel.AddRow(added);
+        // The operator may have turned to the tab meanwhile, which built it.
+        if (tab.HasPanels())
+            tab.GetPanelSeries()->AddRow(added);
     }
-    panel.SelectCurrent();
+    if (tab.HasPanels())
+        tab.GetPanelSeries()->SelectCurrent();
+}
+
+void MainFrame::YieldDuringRead()
+{
+    // Pending events are handled every YieldInterval or so: often enough for the window to
+    // follow the operator, rarely enough to cost the read nothing. The guard refuses every
+    // command meanwhile.
+    if (std::chrono::steady_clock::now() - lastReadYield >= YieldInterval)
+    {
+        wxSafeYield(this, true);
+        lastReadYield = std::chrono::steady_clock::now();
+    }
 }
 
 void MainFrame::ReadArchiveXml(wxXmlNode* first)
@@ -153,12 +165,15 @@ void MainFrame::ReadTabsXml(wxXmlNode* first)
     tabPanels.clear();
     MakeTabCurrent(-1);
     notebook->DeleteAllPages();
+    // The tabs are added unselected, so that only the first and the last are built (MainPanel).
     for (LoadedTab& loaded : tabs)
     {
-        wxSafeYield(this, true);
-        AddTab(GetTabCount(), loaded.name);
+        YieldDuringRead();
+        AddTab(GetTabCount(), loaded.name, false);
         FillTab(*tabPanels.back(), std::move(loaded.series));
     }
+    if (GetTabCount() > 0)
+        notebook->SetSelection(GetTabCount() - 1);
 }
 
 bool MainFrame::WriteTaskFile(const wxString& path)

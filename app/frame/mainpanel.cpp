@@ -10,14 +10,7 @@ MainPanel::MainPanel(wxWindow* notebook, MainFrame* frame)
       frame(frame)
 {
     sizer = new wxBoxSizer(wxVERTICAL);
-    panelMeasures = new PanelMeasures(this, frame);
-    panelStatus = new PanelStatus(this);
-    panelSeries = new PanelSeries(this, frame, panelMeasures, panelStatus);
-    sizer->Add(panelSeries, 4, wxEXPAND | wxALL, 0);
-    sizer->Add(panelStatus, 2, wxEXPAND | wxALL, 0);
-    sizer->Add(panelMeasures, 4, wxEXPAND | wxALL, 0);
     SetSizer(sizer);
-    Layout();
 }
 
 MainPanel::~MainPanel()
@@ -26,4 +19,36 @@ MainPanel::~MainPanel()
     delete panelMeasures;
     delete panelStatus;
     delete panelSeries;
+}
+
+PanelSeries* MainPanel::GetPanelSeries()
+{
+    BuildPanels();
+    return panelSeries;
+}
+
+PanelMeasures* MainPanel::GetPanelMeasures()
+{
+    BuildPanels();
+    return panelMeasures;
+}
+
+PanelStatus* MainPanel::GetPanelStatus()
+{
+    BuildPanels();
+    return panelStatus;
+}
+
+void MainPanel::BuildPanels()
+{
+    if (HasPanels())
+        return;
+    panelMeasures = new PanelMeasures(this, frame);
+    panelStatus = new PanelStatus(this);
+    panelSeries = new PanelSeries(this, frame, panelMeasures, panelStatus);
+    sizer->Add(panelSeries, 4, wxEXPAND | wxALL, 0);
+    sizer->Add(panelStatus, 2, wxEXPAND | wxALL, 0);
+    sizer->Add(panelMeasures, 4, wxEXPAND | wxALL, 0);
+    Layout();
+    panelSeries->AddRows(seriesList);
 }

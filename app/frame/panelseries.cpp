@@ -79,6 +79,16 @@ void PanelSeries::AddRow(const Series& series)
     SelectRow();
 }
 
+void PanelSeries::AddRows(const SeriesList& seriesList)
+{
+    if (seriesList.series.empty())
+        return;
+    RowBatch batch(*this);
+    for (const auto& series : seriesList.series)
+        AddRow(*series);
+    SelectRow();
+}
+
 void PanelSeries::UpdateRow(const Series& series)
 {
     if (currentRow < 0 || currentRow >= list->GetItemCount())

@@ -52,6 +52,8 @@ public:
 
     // Inserts the series' row at its number - 1 (kept within the list) and selects it.
     void AddRow(const Series& series);
+    // A row for every series of the list, as a document read adds them, in one batch.
+    void AddRows(const SeriesList& list);
     // Rewrites the row currentRow with the series' texts and selects it.
     void UpdateRow(const Series& series);
     void RenumberRows(const SeriesList& list);

@@ -430,6 +430,37 @@ TEST_F(DocumentCommandsTest, AReadEndsWithTheMeasuresOfTheRowItSelectedLast)
     }
 }
 
+TEST_F(DocumentCommandsTest, EveryTabOfATabsReadShowsItsRowsAndItsLastSeriesWhenTurnedTo)
+{
+    std::string document = "<tabs>";
+    for (const char* name : {"A", "B", "C"})
+        document += std::string("<tab name=\"") + name + "\"><scripts>" +
+                    ArchiveSeries(1, name, 2, 10) + ArchiveSeries(2, name, 3, 20) +
+                    "</scripts></tab>";
+    document += "</tabs>";
+    const wxString path = InFolder("tabs.xml");
+    WriteFile(path, document);
+    wxXmlDocument read;
+    ASSERT_TRUE(read.Load(path));
+
+    frame->ReadTabsXml(read.GetRoot()->GetChildren());
+
+    ASSERT_EQ(frame->GetTabCount(), 3);
+    EXPECT_EQ(frame->GetCurrentTab(), 2);
+    for (int tab : {2, 0, 1})
+    {
+        SCOPED_TRACE(tab);
+        frame->GetNotebook()->SetSelection(tab);
+        ASSERT_EQ(frame->GetCurrentTab(), tab);
+        const Series& last = *List(tab).series.at(1);
+        const PanelMeasures& measures = *frame->GetCurrentPanelMeasures();
+        EXPECT_EQ(frame->GetCurrentPanelSeries()->GetRowCount(), 2);
+        EXPECT_EQ(frame->GetCurrentPanelSeries()->GetFirstSelectedRow(), 1);
+        EXPECT_EQ(measures.GetList()->GetItemCount(), 3);
+        EXPECT_EQ(measures.GetAverage()->GetValue(), last.AverageText());
+    }
+}
+
 // Sends Delete, Ctrl+N, Ctrl+W and Ctrl+O whenever the frame lets events through while it is
 // busy, counting the times.
 class CommandsWhileBusy : public wxTimer
