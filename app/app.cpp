@@ -6,6 +6,7 @@
 #include <wx/msgout.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/endsignals.h"
 #include "app/frame/mainframe.h"
 #include "app/framebounds.h"
 #include "app/settings/appsettings.h"
@@ -47,6 +48,8 @@ bool App::OnInit()
                                     AppSettings.width, AppSettings.height, workArea));
     frame->Show();
     SetTopWindow(frame);
+    // The session's end, a hang-up and Ctrl+C close the program as Exit does, without questions.
+    HandleEndSignals();
     return true;
 }
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libwxgtk3.2-dev wx-common libtinyxml-dev libboost-dev
+  libwxgtk3.2-dev wx-common libgtk-3-dev libtinyxml-dev libboost-dev
   libgtest-dev libgmock-dev
   xvfb xauth xfonts-base gettext locales xdotool libx11-dev openbox
   # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer run-times,

@@ -69,6 +69,8 @@ MainFrame::MainFrame(std::unique_ptr<SpreadsheetEngine> engine)
     // In the moment before the window manager sizes the frame, the menu bar would not fit either:
     // it joins hidden and shows with the frame.
     menuBar->Hide();
+    work.SetWhenEnded([this] { CarryOutPendingEndLater(); });
+    dialogs.SetWhenClosed([this] { CarryOutPendingEndLater(); });
 }
 
 MainFrame::~MainFrame()
@@ -196,9 +198,9 @@ MainPanel* MainFrame::CurrentTabPanel() const
 bool MainFrame::TryBefore(wxEvent& event)
 {
     // Menus, keys, pop-up menus and buttons all arrive as these two; while the frame is busy
-    // they are dropped here, before any handler sees them.
+    // they are dropped here, before any handler sees them. Exit alone goes on: it ends the work.
     const wxEventType type = event.GetEventType();
-    if (IsBusy() && (type == wxEVT_MENU || type == wxEVT_BUTTON))
+    if (IsBusy() && (type == wxEVT_MENU || type == wxEVT_BUTTON) && event.GetId() != MenuExit)
         return true;
     return wxFrame::TryBefore(event);
 }
@@ -298,15 +300,29 @@ bool MainFrame::PrepareTabMenu(const wxPoint& point)
 void MainFrame::ShowTabMenu(const wxPoint& point)
 {
     if (PrepareTabMenu(point))
-        PopupMenu(&tabMenu, point);
+        PopupMenuOver(*this, tabMenu, point);
+}
+
+void MainFrame::PopupMenuOver(wxWindow& window, wxMenu& menu, const wxPoint& point)
+{
+    ++openMenus;
+    window.PopupMenu(&menu, point);
+    --openMenus;
+    CarryOutPendingEndLater();
 }
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
+    if (event.CanVeto() && IsBusy())
+    {
+        // The work ends at its next step; the close comes back then, with its question.
+        RequestEnd(PendingEnd::WithQuestions);
+        event.Veto();
+        return;
+    }
     // A close that cannot be refused asks nothing: the answer could not keep the frame open.
-    if (event.CanVeto() &&
-        (IsBusy() || (IsModified("tabs") && !AnsweredYes(_("All not save data be lost. Continue?"),
-                                                         _("Information"), true))))
+    if (event.CanVeto() && IsModified("tabs") &&
+        !AnsweredYes(_("All not save data be lost. Continue?"), _("Information"), true))
     {
         event.Veto();
         return;
@@ -316,6 +332,39 @@ void MainFrame::OnClose(wxCloseEvent& event)
     AppSettings.x = GetPosition().x;
     AppSettings.y = GetPosition().y;
     Destroy();
+}
+
+void MainFrame::EndWithoutQuestions()
+{
+    RequestEnd(PendingEnd::WithoutQuestions);
+}
+
+void MainFrame::RequestEnd(PendingEnd end)
+{
+    // An end without questions outranks one with them.
+    if (pendingEnd != PendingEnd::WithoutQuestions)
+        pendingEnd = end;
+    work.RequestStop();
+    if (pendingEnd == PendingEnd::WithoutQuestions)
+        dialogs.CancelAll();
+    CarryOutPendingEndLater();
+}
+
+void MainFrame::CarryOutPendingEndLater()
+{
+    // Later, from the event loop: the end is asked for from inside the work or the dialog that it
+    // waits for.
+    if (pendingEnd != PendingEnd::Nothing)
+        CallAfter(&MainFrame::CarryOutPendingEnd);
+}
+
+void MainFrame::CarryOutPendingEnd()
+{
+    if (pendingEnd == PendingEnd::Nothing || IsBusy() || dialogs.AnyOpen() || openMenus > 0)
+        return;
+    const bool force = pendingEnd == PendingEnd::WithoutQuestions;
+    pendingEnd = PendingEnd::Nothing;
+    Close(force);
 }
 
 void MainFrame::OnSize(wxSizeEvent& event)

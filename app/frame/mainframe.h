@@ -9,6 +9,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+#include "app/dialogs/opendialogs.h"
 #include "app/frame/workguard.h"
 #include "device/algorithminfo.h"
 #include "device/pointinfo.h"
@@ -58,6 +59,12 @@ public:
     PointInfo GetTabPointInfo();
     // Kinds "archive" and "scripts": the current tab; "tabs": any tab; anything else: false.
     bool IsModified(const wxString& kind) const;
+
+    // The end of the program as after a signal: the work under way stops at its next step, the
+    // open dialogs are answered as Cancel, then the frame closes without a question.
+    void EndWithoutQuestions();
+    // Pops menu up over window at point; the frame does not end while it is open.
+    void PopupMenuOver(wxWindow& window, wxMenu& menu, const wxPoint& point);
 
     bool HasCurrentTab() const { return currentSeriesList != nullptr; }
     // True while a run, a point exchange or a document read is under way: every command is
@@ -163,8 +170,22 @@ private:
     // Replaces the series of a tab by those read, row by row, yielding to the toolkit now and
     // then as a document read does; the measures of the row selected last show once, at the end.
     void FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> series);
-    // Lets the toolkit handle pending events now and then during a document read.
-    void YieldDuringRead();
+    // Lets the toolkit handle pending events now and then during a document read; false once
+    // the read is to end.
+    bool YieldDuringRead();
+    // A close that has to wait for the work under way, the open dialogs and menus to end first.
+    enum class PendingEnd
+    {
+        Nothing,
+        WithQuestions,
+        WithoutQuestions,
+    };
+    void RequestEnd(PendingEnd end);
+    // Closes the frame as the pending end asks, once nothing is open or under way; called again
+    // whenever work, a dialog or a menu ends.
+    void CarryOutPendingEnd();
+    void CarryOutPendingEndLater();
+
     // The flags that a written document of kind stands for.
     void ClearSavedFlags(DocumentKind kind);
     MainPanel* CurrentTabPanel() const;
@@ -180,6 +201,9 @@ private:
     int currentTab = 0;
     wxMenu tabMenu;
     WorkGuard work;
+    OpenDialogs dialogs;
+    int openMenus = 0;
+    PendingEnd pendingEnd = PendingEnd::Nothing;
     std::chrono::steady_clock::time_point lastReadYield;
     // The report's windows; they outlive it.
     std::unique_ptr<WxWorkbookPrompts> workbookPrompts;

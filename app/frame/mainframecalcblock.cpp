@@ -59,8 +59,9 @@ void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
     try
     {
         excelReport->SetFileName(path);
+        // A program that ends meanwhile writes nothing more to the point.
         if (excelReport->Export(*currentSeriesList, info, static_cast<std::uint32_t>(lastIndex)) &&
-            !excelReport->IsCreatedNew())
+            !excelReport->IsCreatedNew() && !work.StopRequested())
             ApplyCalcBlockResult(info);
     }
     catch (const delvo_nexil::Exception& error)

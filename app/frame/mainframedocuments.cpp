@@ -116,7 +116,8 @@ void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> ser
     }
     for (std::unique_ptr<Series>& read : series)
     {
-        YieldDuringRead();
+        if (!YieldDuringRead())
+            break;
         const Series& added = *read;
         list.Add(std::move(read));
         // The operator may have turned to the tab meanwhile, which built it.
@@ -127,16 +128,17 @@ void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> ser
         tab.GetPanelSeries()->SelectCurrent();
 }
 
-void MainFrame::YieldDuringRead()
+bool MainFrame::YieldDuringRead()
 {
     // Pending events are handled every YieldInterval or so: often enough for the window to
     // follow the operator, rarely enough to cost the read nothing. The guard refuses every
-    // command meanwhile.
+    // command meanwhile, but the close box and Exit end the read here.
     if (std::chrono::steady_clock::now() - lastReadYield >= YieldInterval)
     {
         wxSafeYield(this, true);
         lastReadYield = std::chrono::steady_clock::now();
     }
+    return !work.StopRequested();
 }
 
 void MainFrame::ReadArchiveXml(wxXmlNode* first)
@@ -168,7 +170,8 @@ void MainFrame::ReadTabsXml(wxXmlNode* first)
     // The tabs are added unselected, so that only the first and the last are built (MainPanel).
     for (LoadedTab& loaded : tabs)
     {
-        YieldDuringRead();
+        if (!YieldDuringRead())
+            break;
         AddTab(GetTabCount(), loaded.name, false);
         FillTab(*tabPanels.back(), std::move(loaded.series));
     }
@@ -287,6 +290,9 @@ void MainFrame::OnOpen(wxCommandEvent&)
         wxMessageBox(_("Error parse xml file"), _("Error"), wxOK | wxICON_ERROR);
         return;
     }
+    // Held over the read, so that a read that the close box or Exit ended is known here: what was
+    // read stays, but the title does not name a file that was not read whole.
+    WorkGuard::Hold busy(work);
     switch (*kind)
     {
     case DocumentKind::Tabs:
@@ -299,5 +305,6 @@ void MainFrame::OnOpen(wxCommandEvent&)
         ReadArchiveXml(root->GetChildren());
         break;
     }
-    SetTitle(_("Kalvit") + ": " + wxFileName(path).GetName());
+    if (!work.StopRequested())
+        SetTitle(_("Kalvit") + ": " + wxFileName(path).GetName());
 }

@@ -129,8 +129,9 @@ void MainFrame::RunSeriesAndCalcBlock(Series* series, int position)
     // Every run attempt counts as a change, whatever its outcome.
     currentSeriesList->modified = true;
     currentPanelSeries->RunSeries(*series);
-    // Whatever the run's outcome, also when the operator declined to run the series again.
-    if (!series->GetCalcBlock().empty())
+    // Whatever the run's outcome, also when the operator declined to run the series again; not
+    // when the program is ending.
+    if (!series->GetCalcBlock().empty() && !work.StopRequested())
         RunCalcBlockForSeries(series, position);
 }
 

@@ -161,7 +161,7 @@ void PanelSeries::PreparePopupMenu()
 void PanelSeries::ShowPopupMenu(const wxPoint& point)
 {
     PreparePopupMenu();
-    PopupMenu(&popupMenu, point);
+    frame->PopupMenuOver(*this, popupMenu, point);
 }
 
 void PanelSeries::OnSeriesSelected(wxListEvent& event)

@@ -129,7 +129,8 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
                             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
                                 wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
     PlaceProgressDialog(dialog);
-    WxReleaseProgress progress(dialog);
+    WorkGuard& work = frame->GetWorkGuard();
+    WxReleaseProgress progress(dialog, [&work] { return work.StopRequested(); });
     panelMeasures->Clear();
 
     std::vector<Measure> received;
@@ -137,7 +138,8 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     for (int i = 0; i < quantity; ++i)
     {
         progress.YieldToProgress();
-        if (!releaser->ReleaseMeasure(protocol, progress, i, *panelStatus))
+        if (releaser->EndsOnStop(progress) ||
+            !releaser->ReleaseMeasure(protocol, progress, i, *panelStatus))
         {
             stopped = true;
             break;
@@ -155,6 +157,10 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
         }
         delvo_nexil::SleepMs(PauseAfterMeasureMs);
     }
+    // A stop that came with the last measure, or with the answer that ended the run, discards it
+    // all the same.
+    if (releaser->EndsOnStop(progress))
+        stopped = true;
 
     const bool keep = !stopped || releaser->GetDecision() == ReleaseDecision::Keep;
     try

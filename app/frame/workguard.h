@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 // Marks the main frame busy while a run, a point exchange or a document read is under way. These
 // yield to the toolkit, and every command that arrives meanwhile is refused, so that none can
-// delete, replace or run again what the work is using.
+// delete, replace or run again what the work is using. Work that is to end early (the program is
+// closing) is asked to stop, and looks at the request at each of its steps.
 class WorkGuard
 {
 public:
@@ -11,7 +15,11 @@ public:
     {
     public:
         explicit Hold(WorkGuard& guard) : guard(guard) { ++guard.depth; }
-        ~Hold() { --guard.depth; }
+        ~Hold()
+        {
+            if (--guard.depth == 0)
+                guard.Ended();
+        }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
@@ -21,6 +29,27 @@ public:
 
     bool IsBusy() const { return depth > 0; }
 
+    // Asks the work under way to end at its next step; nothing when there is none. The request
+    // lasts until the outermost hold ends.
+    void RequestStop()
+    {
+        if (IsBusy())
+            stopRequested = true;
+    }
+    bool StopRequested() const { return stopRequested; }
+
+    // Called each time the outermost hold has ended.
+    void SetWhenEnded(std::function<void()> call) { whenEnded = std::move(call); }
+
 private:
+    void Ended()
+    {
+        stopRequested = false;
+        if (whenEnded)
+            whenEnded();
+    }
+
     int depth = 0;
+    bool stopRequested = false;
+    std::function<void()> whenEnded;
 };

@@ -26,6 +26,9 @@ public:
     // pressed.
     virtual bool Update(int value, const wxString& message) = 0;
     virtual bool WasCancelled() const = 0;
+    // True once the program is ending: the run stops at once and discards its measures, with no
+    // question.
+    virtual bool WasStopped() const = 0;
     // Stops reporting Cancel.
     virtual void Resume() = 0;
     // Lets the progress window, and nothing else, handle its pending events.

@@ -99,10 +99,19 @@ std::int32_t ReleaseSeriesOnTime::GetSamplesPerMeasure() const
 bool ReleaseSeriesOnTime::AskCancelQuestion(ReleaseProgress& progress)
 {
     decision = progress.AskCancelQuestion();
-    if (decision != ReleaseDecision::Resume)
+    // A stop while the question stood open outranks its answer.
+    if (EndsOnStop(progress) || decision != ReleaseDecision::Resume)
         return true;
     progress.Resume();
     return false;
+}
+
+bool ReleaseSeriesOnTime::EndsOnStop(const ReleaseProgress& progress)
+{
+    if (!progress.WasStopped())
+        return false;
+    decision = ReleaseDecision::Discard;
+    return true;
 }
 
 bool ReleaseSeriesOnTime::ReleaseMeasure(delvo_nexil::SerialPortNexilProtocol& protocol,
@@ -140,6 +149,8 @@ bool ReleaseSeriesOnTime::ReleaseMeasure(delvo_nexil::SerialPortNexilProtocol& p
             if (delvo_nexil::GetTickCountMs() - lastChangeMs > stallLimitMs)
                 throw delvo_nexil::Exception(ReleaseSource, __LINE__, delvo_nexil::NoAnswer);
             progress.YieldToProgress();
+            if (EndsOnStop(progress))
+                return false;
             if (progress.WasCancelled())
             {
                 if (AskCancelQuestion(progress))
@@ -168,6 +179,8 @@ bool ReleaseSeriesOnTime::ReleaseMeasure(delvo_nexil::SerialPortNexilProtocol& p
         {
             delvo_nexil::SleepMs(SampleWaitStepMs);
             progress.YieldToProgress();
+            if (EndsOnStop(progress))
+                return false;
         }
         previousCounter = counter;
     }

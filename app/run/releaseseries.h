@@ -85,6 +85,8 @@ public:
     // Asks whether to save what was received and keeps the answer; true when the answer stops
     // the run. After Resume the progress stops reporting Cancel.
     bool AskCancelQuestion(ReleaseProgress& progress);
+    // True when the progress was stopped: the run ends, its measures discarded.
+    bool EndsOnStop(const ReleaseProgress& progress);
 
     // The last answer of this run; none before the question was first asked.
     std::optional<ReleaseDecision> GetDecision() const { return decision; }

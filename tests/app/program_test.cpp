@@ -269,4 +269,42 @@ TEST(Program, StartsAndAddsTabsWithoutToolkitWarningsUnderAWindowManager)
     EXPECT_EQ(ToolkitWarnings(errors), "");
 }
 
+struct EndSignalCase
+{
+    const char* what;
+    int signal;
+    const char* keys;   // what opens the dialog, or null for none
+    const char* dialog; // its title
+};
+
+TEST(Program, EachEndSignalEndsItAsExitDoesAndItsSettingsAreWritten)
+{
+    const EndSignalCase cases[] = {
+        {"SIGTERM, nothing open", SIGTERM, nullptr, nullptr},
+        {"SIGHUP, the options dialog open", SIGHUP, "ctrl+p", "Options"},
+        {"SIGINT, a message box open", SIGINT, "Delete", "Error"},
+    };
+    PrivateDisplay display(false);
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    for (const EndSignalCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempWorkingDirectory directory;
+        Program program(directory.path().utf8_string(), std::string(), display.Name());
+        const std::string window = MainWindowOf(program);
+        ASSERT_FALSE(window.empty()) << "the main window did not appear";
+        if (c.keys)
+        {
+            PressKeys(program, window, c.keys);
+            ASSERT_FALSE(WindowOf(program, c.dialog).empty()) << c.dialog << " did not open";
+        }
+
+        ASSERT_EQ(kill(program.Pid(), c.signal), 0);
+        ASSERT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0);
+        const std::map<wxString, wxString> written = ReadSettingsFile();
+        EXPECT_EQ(written.count("/communication/serial_port"), 1u);
+        EXPECT_EQ(written.count("/settings/width"), 1u);
+    }
+}
+
 } // namespace

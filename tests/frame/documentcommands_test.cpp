@@ -1,6 +1,7 @@
 #include "tests/frame/frametestsupport.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -563,5 +564,125 @@ TEST_F(DocumentCommandsTest, ATabTurnedToDuringAReadKeepsItsOwnMeasures)
     EXPECT_EQ(frame->GetTab(1)->GetPanelMeasures()->GetList()->GetItemCount(), 0);
     EXPECT_EQ(frame->GetCurrentPanelMeasures(), frame->GetTab(1)->GetPanelMeasures());
 }
+
+// Asks the frame to close the first time it lets events through while it is busy and the read has
+// begun (ready): through its close box (the close that the window manager asks for) or through
+// Exit.
+class CloseWhileBusy : public wxTimer
+{
+public:
+    CloseWhileBusy(MainFrame& frame, bool throughExit, std::function<bool()> ready)
+        : frame(frame), throughExit(throughExit), ready(std::move(ready))
+    {
+        Start(1);
+    }
+    void Notify() override
+    {
+        if (asked || !frame.IsBusy() || !ready())
+            return;
+        asked = true;
+        if (throughExit)
+        {
+            wxCommandEvent exit(wxEVT_MENU, MenuExit);
+            frame.ProcessWindowEvent(exit);
+        }
+        else
+            frame.Close();
+    }
+
+    bool asked = false;
+
+private:
+    MainFrame& frame;
+    bool throughExit;
+    std::function<bool()> ready;
+};
+
+// The close box (false) or Exit (true).
+class CloseDuringRead : public DocumentCommandsTest, public testing::WithParamInterface<bool>
+{
+protected:
+    // Opens the document that the file dialog gives; the frame is asked to close once ready, and
+    // the test waits until the frame is gone or has asked its question.
+    void OpenThenClose(const std::function<bool()>& ready)
+    {
+        CloseWhileBusy close(*frame, GetParam(), ready);
+        Command(MenuOpen);
+        EXPECT_TRUE(close.asked) << "the read ended before the close was asked for";
+        EXPECT_TRUE(YieldUntil([this] { return !seen.message.empty() || FrameIsGone(); }));
+    }
+
+    bool FrameIsGone() const { return !wxTopLevelWindows.Find(frame); }
+
+    MessageAnswer::Seen seen;
+};
+
+TEST_P(CloseDuringRead, AnArchiveReadEndsAndTheCloseAsksAboutTheModifiedTab)
+{
+    constexpr size_t SeriesInFile = 20000;
+    std::string document = "<archive>";
+    for (size_t series = 1; series <= SeriesInFile; ++series)
+        document += ArchiveSeries(static_cast<int>(series), "S", 1, series);
+    document += "</archive>";
+    const wxString path = InFolder("large.xml");
+    WriteFile(path, document);
+
+    for (int answer : {wxID_NO, wxID_YES})
+    {
+        SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
+        TearDown();
+        SetUp();
+        seen = MessageAnswer::Seen();
+        List(0).modified = false;
+        List(1).modified = true;
+        wxTEST_DIALOG(OpenThenClose([this] { return !List(0).series.empty(); }),
+                      ExpectFileDialog(path), MessageAnswer(answer, &seen));
+        EXPECT_EQ(seen.message, "All not save data be lost. Continue?");
+        if (answer == wxID_YES)
+        {
+            EXPECT_TRUE(YieldUntil([this] { return FrameIsGone(); }));
+            continue;
+        }
+        // What was read stays, in the list and its rows; the title names no file.
+        ASSERT_FALSE(FrameIsGone());
+        EXPECT_FALSE(frame->IsBusy());
+        EXPECT_GT(List(0).series.size(), 0u);
+        EXPECT_LT(List(0).series.size(), SeriesInFile);
+        EXPECT_EQ(frame->GetTab(0)->GetPanelSeries()->GetRowCount(),
+                  static_cast<int>(List(0).series.size()));
+        EXPECT_EQ(frame->GetTitle(), "Kalvit");
+    }
+}
+
+TEST_P(CloseDuringRead, ATabsReadEndsAndTheFrameClosesWithoutAskingAboutTheTabsJustRead)
+{
+    constexpr int TabsInFile = 5000;
+    std::string document = "<tabs>";
+    for (int tab = 1; tab <= TabsInFile; ++tab)
+        document += "<tab name=\"" + std::to_string(tab) + "\"><scripts>" +
+                    ArchiveSeries(1, "S", 1, tab) + "</scripts></tab>";
+    document += "</tabs>";
+    const wxString path = InFolder("tabs.xml");
+    WriteFile(path, document);
+    List(0).modified = true;
+
+    // The modified tab is asked about at the Open; the tabs read are not modified, and no other
+    // question comes (an unexpected dialog fails the test).
+    int tabsAtClose = 0;
+    wxTEST_DIALOG(OpenThenClose(
+                      [&]
+                      {
+                          tabsAtClose = frame->GetTabCount();
+                          return tabsAtClose > 1;
+                      }),
+                  ExpectFileDialog(path),
+                  ExpectMessage("All not save data be lost. Continue?", wxID_YES));
+    EXPECT_LT(tabsAtClose, TabsInFile);
+    EXPECT_TRUE(YieldUntil([this] { return FrameIsGone(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseDuringRead, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Exit" : "CloseBox"; });
 
 } // namespace

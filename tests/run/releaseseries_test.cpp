@@ -40,6 +40,7 @@ public:
         return !cancelled;
     }
     bool WasCancelled() const override { return cancelled; }
+    bool WasStopped() const override { return stopped; }
     void Resume() override
     {
         ++resumes;
@@ -64,6 +65,7 @@ public:
     }
 
     bool cancelled = false;
+    bool stopped = false;
     std::deque<ReleaseDecision> answers;
     std::vector<int> updates;
     int resumes = 0;
@@ -312,6 +314,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReleaseCancelCase,
                          testing::Values(CancelCase{ReleaseDecision::Keep, false},
                                          CancelCase{ReleaseDecision::Discard, false},
                                          CancelCase{ReleaseDecision::Resume, true}));
+
+TEST_F(ReleaseSeriesTest, AStopEndsTheMeasureAsDiscardedWithoutAQuestion)
+{
+    const struct
+    {
+        const char* what;
+        bool cancelFirst; // Cancel is pressed, and the stop comes while its question is open
+    } cases[] = {{"while samples are awaited", false}, {"while the Cancel question is open", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Serve({{1, 1}, {3, 1}});
+        progress = ScriptedProgress();
+        progress.onUpdate = [this](int) { point.AdvanceMeasure(); };
+        progress.onYield = [&](int yields)
+        {
+            if (yields != 2)
+                return;
+            progress.cancelled = c.cancelFirst;
+            progress.stopped = !c.cancelFirst;
+        };
+        if (c.cancelFirst)
+        {
+            // The stop answers the question as Cancel (go on), but the run ends all the same.
+            progress.answers = {ReleaseDecision::Resume};
+            progress.onQuestion = [this] { progress.stopped = true; };
+        }
+        ReleaseSeriesOnTime releaser(PointAddress);
+        releaser.SetSamplesPerMeasure(5);
+
+        EXPECT_FALSE(releaser.ReleaseMeasure(protocol, progress, 0, status));
+        EXPECT_EQ(releaser.GetDecision(), ReleaseDecision::Discard);
+        EXPECT_TRUE(progress.answers.empty());
+        EXPECT_EQ(progress.resumes, 0);
+    }
+}
 
 TEST_F(ReleaseSeriesTest, CancelReachesTheOperatorWhileTheCounterStandsStill)
 {
