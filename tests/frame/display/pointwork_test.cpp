@@ -1,7 +1,9 @@
 #include "tests/frame/display/screenpixels.h"
 #include "tests/frame/frametestsupport.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,10 +12,15 @@
 
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/progdlg.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include "app/frame/mainframe.h"
 #include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
+#include "app/frame/panelstatus.h"
 #include "app/settings/appsettings.h"
 #include "series/dynparamssettings.h"
 #include "series/series.h"
@@ -40,6 +47,21 @@ class CancelAnyDialog : public wxExpectModalBase<wxDialog, CancelAnyDialog>
 {
 protected:
     int OnInvoked(wxDialog*) const override { return wxID_CANCEL; }
+};
+
+// Repeats step whenever the work lets events through, until step returns true.
+class DuringWork : public wxTimer
+{
+public:
+    explicit DuringWork(std::function<bool()> step) : step(std::move(step)) { Start(10); }
+    void Notify() override
+    {
+        if (step())
+            Stop();
+    }
+
+private:
+    std::function<bool()> step;
 };
 
 // The top-level windows that the display shows now, by the display's own list.
@@ -204,5 +226,52 @@ const NoticeCase NoticeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, BusyNoticeTest, testing::ValuesIn(NoticeCases),
                          [](const testing::TestParamInfo<NoticeCase>& info)
                          { return std::string(info.param.name); });
+
+// The darkest pixel of a window as the display shows it: a label's text colour.
+int DarkestBrightness(const wxWindow& window)
+{
+    int darkest = 765;
+    for (unsigned long pixel : ScreenPixels(window))
+        darkest = std::min(darkest, Brightness(pixel));
+    return darkest;
+}
+
+TEST_F(PointWorkTest, DuringARunTheStatusLabelsTellSetBitsFromClearOnes)
+{
+    // Two samples to the measure, the second given by the test: until then the run polls the
+    // point, and shows its status word, under its progress dialog.
+    AddSeries(1, 2, false);
+    point.StartMeasure(kalvit_test::NoisyMeasure(100.0f, 2.0f, 1000.0f),
+                       std::chrono::milliseconds(0));
+    PanelStatus* status = frame->GetCurrentPanelStatus();
+    int ticksShown = 0;
+    bool frameEnabled = true;
+    int setLabel = -1;
+    int clearLabel = -1;
+    DuringWork watch(
+        [&]
+        {
+            if (!status->GetLabel(1)->IsThisEnabled())
+                return false;
+            // A few yields more for the toolkit to draw what the status word changed.
+            if (++ticksShown < 5)
+                return false;
+            frameEnabled = frame->IsEnabled();
+            setLabel = DarkestBrightness(*status->GetLabel(1));
+            clearLabel = DarkestBrightness(*status->GetLabel(2));
+            point.AdvanceMeasure();
+            return true;
+        });
+
+    Command(MenuRunSeries);
+
+    EXPECT_EQ(frame->GetCurrentSeriesList()->series[0]->GetMeasureCount(), 1);
+    // The progress dialog still keeps input out of the frame.
+    EXPECT_FALSE(frameEnabled);
+    ASSERT_GE(setLabel, 0) << "the status word was never shown";
+    // Bit 1 is set, bit 2 clear: the one drawn dark, the other grey.
+    EXPECT_LT(setLabel, 300);
+    EXPECT_GT(clearLabel, setLabel + 150);
+}
 
 } // namespace
