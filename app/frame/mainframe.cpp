@@ -248,6 +248,10 @@ void MainFrame::OnNewTab(wxCommandEvent&)
 
 void MainFrame::OnDeleteTab(wxCommandEvent&)
 {
+    // A deleted tab cannot be had back: one with unsaved series goes only on Yes.
+    if (HasCurrentTab() && currentSeriesList->modified &&
+        !AnsweredYes(_("All not save data be lost. Continue?"), _("Information"), true, this))
+        return;
     DeleteTab(currentTab);
 }
 

@@ -374,6 +374,7 @@ TEST_F(DocumentCommandsTest, OpenReadsByTheRootAndAsksBeforeUnsavedSeriesAreLost
 
 TEST_F(DocumentCommandsTest, OpenWithoutATabCreatesTabOneForTheSeries)
 {
+    List(0).modified = List(1).modified = false;
     while (frame->GetTabCount() > 0)
         Command(MenuDeleteTab);
     const wxString path = InFolder("in.xml");
