@@ -149,6 +149,9 @@ void MainFrame::AddTab(int index, const wxString& name)
     index = std::max(0, std::min(index, GetTabCount()));
     tabPanels.insert(tabPanels.begin() + index, tab);
     notebook->InsertPage(index, tab, name, true);
+    // The insertion takes "&" for a mnemonic and a tab character for the start of an
+    // accelerator; the page text is the name as given, which the tabs document stores.
+    notebook->SetPageText(index, name);
     MakeTabCurrent(notebook->GetSelection());
 }
 
