@@ -111,8 +111,9 @@ std::string WrittenBack(const wxXmlDocument& document, DocumentKind kind)
 }
 
 // The texts of one series and its tab, taken from the input's pieces between NUL bytes; a piece
-// that begins with 0x01 gives a character per two bytes that follow (low byte first), so that
-// control characters, lone surrogates and U+FFFE reach the writers as well as UTF-8 does.
+// that begins with 0x01 gives a character per two bytes that follow (low byte first, neither of
+// them NUL), so that lone surrogates and U+FFFE reach the writers as well as the control
+// characters of UTF-8 do.
 struct Texts
 {
     wxString name;
