@@ -205,12 +205,13 @@ TEST_F(SafeFile, OnlyARegularFileIsReplacedAndALinkIsWrittenToTheEndOfItsChain)
 }
 
 // Writes in a process that may not write to the folder (as nobody when the test runs as root,
-// who may write anywhere); exits with 0 when the write succeeded.
-void ExitWithWriteUnderTheFolder(const std::string& path, const std::string& content)
+// who may write anywhere); exits with 0 when the write succeeded, without the exit handlers that
+// the child inherited from the test program.
+[[noreturn]] void ExitWithWriteUnderTheFolder(const std::string& path, const std::string& content)
 {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-        std::exit(2);
-    std::exit(WriteFileWhole(path, content) ? 0 : 1);
+        _exit(2);
+    _exit(WriteFileWhole(path, content) ? 0 : 1);
 }
 
 TEST_F(SafeFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
