@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<BenchPhase> phases = {
-        {"Open: XML reader + MainFrame::ReadTabsXml",
+        {"Open: shape pass + XML reader + ReadTabsXml",
          [&](PhaseMeter& meter)
          {
              if (!StartWindows())
