@@ -97,8 +97,9 @@ OUString FileUrl(const wxString& path)
     return url;
 }
 
-// The office makes its files private; a workbook or a copy that it makes for the operator gets
-// the permissions that this program gives any new file.
+// The office makes its files private; what it makes for the operator (a workbook, a copy, the
+// lock file beside the workbook, which other users' offices read) gets the permissions that this
+// program gives any new file.
 void GiveNewFileMode(const wxString& path)
 {
     mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
@@ -112,7 +113,10 @@ void GiveNewFileMode(const wxString& path)
     }
     wxFileName absolute(path);
     absolute.MakeAbsolute();
-    chmod(absolute.GetFullPath().fn_str(), mode);
+    const std::string file(absolute.GetFullPath().fn_str());
+    struct stat made;
+    if (lstat(file.c_str(), &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == geteuid())
+        chmod(file.c_str(), mode);
 }
 
 beans::PropertyValue Property(const char* name, const uno::Any& value)
@@ -457,6 +461,7 @@ bool LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create)
                                                                    uno::UNO_QUERY_THROW);
                 uno->sheet = view->getActiveSheet();
                 uno->document = document;
+                GiveNewFileMode(OfficeLockFilePath(path));
                 opened = true;
             });
     return opened;

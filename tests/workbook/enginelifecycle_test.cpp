@@ -152,7 +152,7 @@ TEST(PrivateOffice, UnderAnOpenMaskTheOfficesFilesAreItsOwnAndTheOperatorsWorkbo
         EXPECT_EQ(ModeOf(entry) & (S_IRWXG | S_IRWXO), 0u) << entry;
 
     // What the office made for the operator has the mode of any new file of the program.
-    for (const char* document : {"calc.xls", "copy.xls"})
+    for (const char* document : {"calc.xls", "copy.xls", ".~lock.calc.xls#"})
         EXPECT_EQ(ModeOf(std::string(folder.File(document).fn_str())), 0666u) << document;
 }
 
