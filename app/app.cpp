@@ -10,6 +10,7 @@
 #include "app/framebounds.h"
 #include "app/settings/appsettings.h"
 #include "app/settings/settingsexchange.h"
+#include "app/startplace.h"
 #include "resources/resource.h"
 
 App::App() : gwxApp("kalvit.ini", wxString(), wxString()) {}
@@ -45,6 +46,7 @@ bool App::OnInit()
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     frame->SetSize(StartFrameBounds(frame->GetRect(), AppSettings.x, AppSettings.y,
                                     AppSettings.width, AppSettings.height, workArea));
+    startPlace = std::make_unique<StartPlace>(*frame);
     frame->Show();
     SetTopWindow(frame);
     return true;
