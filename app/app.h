@@ -24,7 +24,7 @@ public:
 
 private:
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
-    // Keeps the main frame where it starts when a window manager places it elsewhere.
+    // Keeps the main frame centred at the first start when a window manager places it elsewhere.
     std::unique_ptr<StartPlace> startPlace;
 };
 

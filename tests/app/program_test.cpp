@@ -147,7 +147,7 @@ wxPoint FramePlaceOnceAt(const std::string& window, const wxPoint& expected)
     return place;
 }
 
-TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
+TEST(Program, StartsOnceCentredAndWritesItsSettingsAtExit)
 {
     ASSERT_FALSE(Output("command -v xdotool").empty()) << "xdotool is not installed";
     TempWorkingDirectory directory;
@@ -194,7 +194,19 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
     };
     EXPECT_EQ(ReadSettingsFile(), expected);
 
-    // The next start takes the stored language, place and values and writes them back.
+    // The exit freed the name for the next start.
+    Program next(home);
+    const std::string nextWindow = MainWindowOf(next);
+    ASSERT_FALSE(nextWindow.empty()) << "a start after a normal exit did not open its window";
+    RequestClose(nextWindow);
+    EXPECT_EQ(next.WaitForExit(std::chrono::seconds(15)), 0);
+}
+
+TEST(Program, ReadsItsSettingsAtTheStartAndWritesThemBack)
+{
+    TempWorkingDirectory directory;
+    const std::string home = directory.path().utf8_string();
+    // The start takes the stored language, place and values and writes them back.
     {
         wxFileConfig file("kalvit.ini", "", "./kalvit.ini", "", wxCONFIG_USE_RELATIVE_PATH);
         file.Write("/i18n/Language", "RUSSIAN");
@@ -207,12 +219,12 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
         file.Write("/settings/width", "700");
         file.Write("/settings/height", "500");
     }
-    Program next(home);
-    const std::string nextWindow = MainWindowOf(next);
-    ASSERT_FALSE(nextWindow.empty()) << "a start after a normal exit did not open its window";
-    EXPECT_EQ(FramePlaceOnceAt(nextWindow, wxPoint(5, 6)), wxPoint(5, 6));
-    RequestClose(nextWindow);
-    ASSERT_EQ(next.WaitForExit(std::chrono::seconds(15)), 0);
+    Program program(home);
+    const std::string window = MainWindowOf(program);
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    EXPECT_EQ(FramePlaceOnceAt(window, wxPoint(5, 6)), wxPoint(5, 6));
+    RequestClose(window);
+    ASSERT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0);
 
     const std::map<wxString, wxString> written = ReadSettingsFile();
     EXPECT_EQ(written.at("/i18n/Language"), "russian");
