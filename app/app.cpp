@@ -6,6 +6,7 @@
 #include <wx/msgout.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/filesizesignal.h"
 #include "app/frame/mainframe.h"
 #include "app/framebounds.h"
 #include "app/settings/appsettings.h"
@@ -19,6 +20,7 @@ App::~App() = default;
 
 bool App::OnInit()
 {
+    IgnoreFileSizeSignal();
     // No catalog is loaded yet, so the name is the same in every language.
     instanceChecker = std::make_unique<wxSingleInstanceChecker>(_("Kalvit"), wxString());
     if (instanceChecker->IsAnotherRunning())

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libwxgtk3.2-dev wx-common libtinyxml-dev libboost-dev
+  libwxgtk3.2-dev wx-common libtinyxml-dev libboost-dev libexpat1-dev
   libgtest-dev libgmock-dev
   xvfb xauth xfonts-base gettext locales xdotool libx11-dev
   # A small window manager, under which the window tests run again as on a desktop.
