@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,11 +24,10 @@ namespace
 constexpr std::chrono::seconds StartBound(15);
 
 // Their complaints (a display number in use, a missing menu file) are no test's concern.
-pid_t SpawnQuiet(std::vector<std::string> arguments, const std::string& display = std::string())
+pid_t SpawnQuiet(std::vector<std::string> arguments,
+                 const std::vector<std::pair<std::string, std::string>>& variables = {})
 {
-    return Spawn(std::move(arguments),
-                 display.empty() ? EnvironmentWith({}) : EnvironmentWith({{"DISPLAY", display}}),
-                 "/dev/null", "/dev/null");
+    return Spawn(std::move(arguments), EnvironmentWith(variables), "/dev/null", "/dev/null");
 }
 
 void End(pid_t pid)
@@ -96,7 +97,16 @@ PrivateDisplay::PrivateDisplay(bool withWindowManager)
     const std::string display = ":" + number;
     if (withWindowManager)
     {
-        manager = SpawnQuiet({"openbox", "--sm-disable"}, display);
+        // The manager's settings and files stay in a folder of its own, out of the user's.
+        char pattern[] = "/tmp/kalvit-manager-XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        managerHome = pattern;
+        manager = SpawnQuiet({"openbox", "--sm-disable"}, {{"DISPLAY", display},
+                                                           {"HOME", managerHome},
+                                                           {"XDG_CONFIG_HOME", managerHome},
+                                                           {"XDG_CACHE_HOME", managerHome},
+                                                           {"XDG_DATA_HOME", managerHome}});
         const auto deadline = std::chrono::steady_clock::now() + StartBound;
         while (!ManagerRunning(display))
         {
@@ -112,4 +122,6 @@ PrivateDisplay::~PrivateDisplay()
 {
     End(manager);
     End(server);
+    if (!managerHome.empty())
+        std::filesystem::remove_all(managerHome);
 }

@@ -21,5 +21,6 @@ public:
 private:
     pid_t server = -1;
     pid_t manager = -1;
+    std::string managerHome;
     std::string name;
 };
