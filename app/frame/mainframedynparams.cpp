@@ -13,6 +13,7 @@
 #include "app/run/dynparamsrows.h"
 #include "app/run/portname.h"
 #include "app/settings/appsettings.h"
+#include "device/algorithminfo.h"
 #include "device/exception.h"
 #include "device/serialportnexilprotocol.h"
 #include "series/series.h"
@@ -131,8 +132,9 @@ void MainFrame::WriteDynParams(SerialPortNexilProtocol& link, const DynParamsSet
     BusyExchange busy(this, _("Set dynamic parameters..."));
     ApplyDynParamValues(settings, info);
     link.WriteParams(AppSettings.address, info);
-    if (settings.algorithm != -1)
-        link.WriteAlgorithm(AppSettings.address, static_cast<std::uint8_t>(settings.algorithm + 1));
+    // The dialog chose the algorithm from the point's own list; a block's settings name none.
+    if (const auto number = AlgorithmNumber(settings.algorithm))
+        link.WriteAlgorithm(AppSettings.address, *number);
     StoreTabPointInfo(info);
 }
 

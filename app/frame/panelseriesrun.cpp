@@ -20,6 +20,7 @@
 #include "app/run/dynparamsrows.h"
 #include "app/run/portname.h"
 #include "app/settings/appsettings.h"
+#include "device/algorithminfo.h"
 #include "device/exception.h"
 #include "device/numbertext.h"
 #include "device/serialportnexilprotocol.h"
@@ -105,9 +106,11 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
             ApplyDynParamValues(settings, work);
             protocol.WriteParams(AppSettings.address, work);
         }
+        // A series read from a file may name an algorithm that this point does not offer.
         if (settings.setAlgorithm && settings.algorithm != -1)
-            protocol.WriteAlgorithm(AppSettings.address,
-                                    static_cast<std::uint8_t>(settings.algorithm + 1));
+            if (const auto number = AlgorithmNumber(
+                    settings.algorithm, protocol.ReadAlgorithmCount(AppSettings.address)))
+                protocol.WriteAlgorithm(AppSettings.address, *number);
         panelStatus->SetBitNames(work.statusBits);
     }
     catch (const delvo_nexil::Exception& error)

@@ -1,3 +1,4 @@
+#include <limits>
 #include <ostream>
 
 #include <wx/progdlg.h>
@@ -187,6 +188,37 @@ TEST_F(SeriesRunTest, WithoutRollbackThePointKeepsTheSeriesParameters)
     // A quantity of 0 succeeds with no measures.
     EXPECT_EQ(series.GetMeasureCount(), 0);
     EXPECT_TRUE(TakenSamples().empty());
+}
+
+TEST_F(SeriesRunTest, OnlyAnAlgorithmOfThePointsListIsWritten)
+{
+    // The demo point offers three algorithms and runs algorithm 3; the rollback writes it back.
+    const std::pair<std::int32_t, std::vector<int>> cases[] = {
+        {0, {1, 3}},
+        {2, {3, 3}},
+        {3, {3}},
+        {44, {3}},
+        {254, {3}},
+        {-1, {3}},
+        {std::numeric_limits<std::int32_t>::max(), {3}},
+    };
+    Series& series = AddSettingSeries(0, 1);
+    for (const auto& [index, written] : cases)
+    {
+        DynParamsSettings settings = series.GetDynParamsSettings();
+        settings.algorithm = index;
+        series.SetDynParamsSettings(settings);
+        point.ClearRequests();
+
+        Run(0);
+
+        std::vector<int> algorithms;
+        for (const SimRequest& write : point.Writes())
+            if (write.variable == AlgorithmVariable)
+                algorithms.push_back(WrittenValue(write).at(0));
+        EXPECT_EQ(algorithms, written) << index;
+        EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(3)) << index;
+    }
 }
 
 TEST_F(SeriesRunTest, ASeriesWithResultsAsksAndAnythingButYesLeavesEverything)
