@@ -1,7 +1,6 @@
 #include "app/frame/panelseries.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include <wx/busyinfo.h>
@@ -19,6 +18,7 @@
 #include "app/frame/progressplacement.h"
 #include "app/run/dynparamsrows.h"
 #include "app/run/portname.h"
+#include "app/run/progressscale.h"
 #include "app/settings/appsettings.h"
 #include "device/algorithminfo.h"
 #include "device/exception.h"
@@ -31,12 +31,6 @@ namespace
 {
 
 constexpr int PauseAfterMeasureMs = 1000;
-
-int ClampedProduct(std::int32_t first, std::int32_t second)
-{
-    return static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(first) * second, 0, INT_MAX));
-}
 
 } // namespace
 
@@ -124,15 +118,16 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     releaser->SetSamplesPerMeasure(series.GetTime());
     const std::int32_t samplesPerMeasure = releaser->GetSamplesPerMeasure();
 
-    // One step more than the samples: the rollback is the run's last step, and the dialog would
-    // hide itself, enabling the frame again, on reaching its end. The run hides it itself.
+    // The rollback is the run's last step, after the last sample: the scale's range ends one step
+    // beyond it, and the run hides the dialog itself.
+    const ProgressScale scale(static_cast<std::int64_t>(samplesPerMeasure) *
+                              std::max<std::int32_t>(quantity, 0));
     const wxString title = _("Wait, while measures are being released...");
-    wxProgressDialog dialog(title, FormatNumber(title, 1, quantity),
-                            ClampedProduct(samplesPerMeasure, quantity) + 1, tab,
+    wxProgressDialog dialog(title, FormatNumber(title, 1, quantity), scale.GetRange(), tab,
                             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
                                 wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
     PlaceProgressDialog(dialog);
-    WxReleaseProgress progress(dialog);
+    WxReleaseProgress progress(dialog, scale);
     panelMeasures->Clear();
 
     std::vector<Measure> received;
@@ -149,7 +144,7 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
                               releaser->GetCountingRate(), releaser->GetPulses());
         panelMeasures->AddMeasure(received.back(), i);
         // Cancel pressed after the measure completed is asked about now, like Cancel within it.
-        if (!progress.Update(ClampedProduct(i + 1, samplesPerMeasure),
+        if (!progress.Update(static_cast<std::int64_t>(i + 1) * samplesPerMeasure,
                              FormatNumber(_("Measure %d has been completed."), i + 1)) &&
             releaser->AskCancelQuestion(progress))
         {
