@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run/logfile.h"
 #include "device/errorcode.h"
 #include "device/exception.h"
 #include "device/numbertext.h"
@@ -52,9 +53,8 @@ void ReleaseSeries::CountFailure(std::uint32_t code, int line)
 
 void ReleaseSeries::OpenLog()
 {
-    // Created for everybody to read and write, as far as the umask allows; without it the run
-    // goes on and its notes are lost.
-    log.reset(std::fopen("DebugTime.txt", "w"));
+    // Without it the run goes on and its notes are lost.
+    log.reset(CreateLogFile("DebugTime.txt"));
 }
 
 void ReleaseSeries::ReadUnitText(delvo_nexil::SerialPortNexilProtocol& protocol)

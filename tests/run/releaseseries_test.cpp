@@ -1,12 +1,17 @@
 #include "app/run/releaseseries.h"
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +287,33 @@ TEST_F(ReleaseSeriesTest, CreatingAReleaserEmptiesTheLog)
     }
     ReleaseSeriesOnTime releaser(PointAddress);
     EXPECT_EQ(ReadRetryLog(), "");
+}
+
+TEST_F(ReleaseSeriesTest, ALogThatIsNoPlainFileIsLeftAloneAndTheRunGoesOn)
+{
+    const std::string kept = "kept\n";
+    std::ofstream("elsewhere.txt") << kept;
+    std::filesystem::create_symlink("elsewhere.txt", "DebugTime.txt");
+    ReleaseSeriesOnTime linked(PointAddress);
+    // A pipe in its place, with a reader, so that an open for writing would not wait.
+    std::filesystem::remove("DebugTime.txt");
+    ASSERT_EQ(mkfifo("DebugTime.txt", 0600), 0);
+    const int pipe = open("DebugTime.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    ReleaseSeriesOnTime piped(PointAddress);
+
+    // Each releaser notes a failed unit-text read, into no log.
+    for (ReleaseSeriesOnTime* releaser : {&linked, &piped})
+    {
+        point.FailNextRequestsOf(17, 1, FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
+        releaser->ReadUnitText(protocol);
+        EXPECT_EQ(releaser->GetUnitText(), "Bq");
+    }
+    std::ifstream target("elsewhere.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), kept);
+    char byte = 0;
+    EXPECT_LE(read(pipe, &byte, 1), 0);
+    close(pipe);
 }
 
 struct CancelCase
