@@ -16,6 +16,7 @@
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
 #include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "device/numbertext.h"
 #include "documents/workbook/excelreport.h"
@@ -205,30 +206,23 @@ void MainFrame::OnPageChanged(wxBookCtrlEvent& event)
 
 void MainFrame::ShowSeriesMeasures(int position)
 {
-    if (!HasCurrentTab())
-        return;
-    Series* series = position < 0 ? nullptr : currentSeriesList->GetSeries(position);
-    if (series)
-        currentPanelMeasures->ShowSeries(*series);
-    else
-        currentPanelMeasures->Clear();
+    if (HasCurrentTab())
+        currentPanelSeries->ShowRowMeasures(position);
 }
 
 Series* MainFrame::GetSeries(int position)
 {
-    return HasCurrentTab() ? currentSeriesList->GetSeries(position) : nullptr;
+    return HasCurrentTab() ? currentPanelSeries->GetRowSeries(position) : nullptr;
 }
 
-void MainFrame::StoreTabPointInfo(const PointInfo& info)
+void MainFrame::StoreTabPointInfo(MainPanel& tab, const PointInfo& info)
 {
-    if (MainPanel* tab = CurrentTabPanel())
-        tab->SetPointInfo(info);
+    tab.SetPointInfo(info);
 }
 
-PointInfo MainFrame::GetTabPointInfo()
+PointInfo MainFrame::GetTabPointInfo(const MainPanel& tab) const
 {
-    MainPanel* tab = CurrentTabPanel();
-    return tab ? tab->GetPointInfo() : PointInfo();
+    return tab.GetPointInfo();
 }
 
 bool MainFrame::IsModified(const wxString& kind) const

@@ -47,13 +47,15 @@ public:
     void CreateTab();
     void AddTab(int index, const wxString& name);
     void DeleteTab(int index);
-    // A negative position empties the current measures panel.
+    // The current measures panel shows the series of the current tab's row at position; a
+    // negative position empties it.
     void ShowSeriesMeasures(int position);
-    // Null when the current tab has no series at position, or there is no tab.
+    // The series of the current tab's row at position; null for no such row, or no tab.
     Series* GetSeries(int position);
-    void StoreTabPointInfo(const PointInfo& info);
-    // An empty description when there is no tab.
-    PointInfo GetTabPointInfo();
+    // The cached point description of a tab. Work that yields names the tab it started on, which
+    // need not be the current one when it ends.
+    void StoreTabPointInfo(MainPanel& tab, const PointInfo& info);
+    PointInfo GetTabPointInfo(const MainPanel& tab) const;
     // Kinds "archive" and "scripts": the current tab; "tabs": any tab; anything else: false.
     bool IsModified(const wxString& kind) const;
 
@@ -85,15 +87,18 @@ public:
     void OnDeleteCalcBlock(wxCommandEvent& event);
     void OnClear(wxCommandEvent& event);
     void EraseSeries(int position);
-    void RunSeriesAndCalcBlock(Series* series, int position);
+    // A run and the calculation block after it keep to the tab and the series they started on,
+    // whatever the operator selects meanwhile.
+    void RunSeriesAndCalcBlock(MainPanel& tab, Series& series);
 
     // The calculation block: a series' workbook filled with the tab's series up to it, and its
     // evaluated values written to the point.
     void OnCalcBlock(wxCommandEvent& event);
     void OnRunCalcBlock(wxCommandEvent& event);
-    void RunCalcBlockForSeries(Series* series, int position);
-    void RunCalcBlock(int lastIndex, const wxString& path);
-    void ApplyCalcBlockResult(PointInfo& info);
+    void RunCalcBlockForSeries(MainPanel& tab, const Series& series);
+    // The tab's series up to and including the one at lastIndex go into the workbook at path.
+    void RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path);
+    void ApplyCalcBlockResult(MainPanel& tab, PointInfo& info);
 
     // Dynamic parameters of a series and of the point.
     void OnDynParamsSeries(wxCommandEvent& event);
@@ -103,10 +108,12 @@ public:
     PointInfo ReadPointInfo(delvo_nexil::SerialPortNexilProtocol& link);
     // The description for a calculation block: the tab's cache when it holds parameters, else
     // read from the point; false after a device error was shown.
-    bool GetPointInfo(PointInfo& info);
-    void WriteDynParams(delvo_nexil::SerialPortNexilProtocol& link,
+    bool GetPointInfo(const MainPanel& tab, PointInfo& info);
+    // Writes the settings' values and algorithm to the point and caches the description written
+    // as the tab's, when there is one.
+    void WriteDynParams(MainPanel* tab, delvo_nexil::SerialPortNexilProtocol& link,
                         const DynParamsSettings& settings, PointInfo& info);
-    void WriteDynParamsOpen(const DynParamsSettings& settings, PointInfo& info);
+    void WriteDynParamsOpen(MainPanel& tab, const DynParamsSettings& settings, PointInfo& info);
 
     // Documents. The writers fill an empty document and leave the modified flags to Save, which
     // clears them once the file is written. The readers take the first child of the root.

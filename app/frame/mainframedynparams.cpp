@@ -9,6 +9,7 @@
 #include "app/dialogs/dlgsetdynamicparams.h"
 #include "app/dialogs/dlgsetdynamicparamsdevice.h"
 #include "app/frame/dataexchangeerror.h"
+#include "app/frame/mainpanel.h"
 #include "app/frame/panelseries.h"
 #include "app/run/dynparamsrows.h"
 #include "app/run/portname.h"
@@ -76,6 +77,7 @@ void MainFrame::OnDynParamsSeries(wxCommandEvent&)
 
 void MainFrame::OnSetDynParams(wxCommandEvent&)
 {
+    MainPanel* tab = CurrentTabPanel();
     WorkGuard::Hold busy(work);
     try
     {
@@ -85,7 +87,7 @@ void MainFrame::OnSetDynParams(wxCommandEvent&)
         ReadDeviceDynParams(*link, info, algorithms);
         DlgSetDynamicParamsDevice dialog(this, info, algorithms);
         if (dialog.ShowModal() == wxID_OK)
-            WriteDynParams(*link, dialog.GetSettings(), info);
+            WriteDynParams(tab, *link, dialog.GetSettings(), info);
     }
     catch (const delvo_nexil::Exception& error)
     {
@@ -109,9 +111,9 @@ PointInfo MainFrame::ReadPointInfo(SerialPortNexilProtocol& link)
     return info;
 }
 
-bool MainFrame::GetPointInfo(PointInfo& info)
+bool MainFrame::GetPointInfo(const MainPanel& tab, PointInfo& info)
 {
-    info = GetTabPointInfo();
+    info = GetTabPointInfo(tab);
     if (!info.params.empty())
         return true;
     try
@@ -126,8 +128,8 @@ bool MainFrame::GetPointInfo(PointInfo& info)
     }
 }
 
-void MainFrame::WriteDynParams(SerialPortNexilProtocol& link, const DynParamsSettings& settings,
-                               PointInfo& info)
+void MainFrame::WriteDynParams(MainPanel* tab, SerialPortNexilProtocol& link,
+                               const DynParamsSettings& settings, PointInfo& info)
 {
     BusyExchange busy(this, _("Set dynamic parameters..."));
     ApplyDynParamValues(settings, info);
@@ -135,10 +137,12 @@ void MainFrame::WriteDynParams(SerialPortNexilProtocol& link, const DynParamsSet
     // The dialog chose the algorithm from the point's own list; a block's settings name none.
     if (const auto number = AlgorithmNumber(settings.algorithm))
         link.WriteAlgorithm(AppSettings.address, *number);
-    StoreTabPointInfo(info);
+    if (tab)
+        StoreTabPointInfo(*tab, info);
 }
 
-void MainFrame::WriteDynParamsOpen(const DynParamsSettings& settings, PointInfo& info)
+void MainFrame::WriteDynParamsOpen(MainPanel& tab, const DynParamsSettings& settings,
+                                   PointInfo& info)
 {
-    WriteDynParams(*OpenLink(), settings, info);
+    WriteDynParams(&tab, *OpenLink(), settings, info);
 }

@@ -50,8 +50,7 @@ void PanelSeries::RunSeries(Series& series)
         {
             panelStatus->Reset();
             panelMeasures->Clear();
-            frame->ShowSeriesMeasures(currentRow);
-            SelectRow();
+            ShowRun(series);
         }
     }
     catch (const RollbackFailedAfterMeasures& failure)
@@ -71,11 +70,18 @@ void PanelSeries::RunSeries(Series& series)
 void PanelSeries::StoreMeasures(Series& series, const std::vector<Measure>& measures)
 {
     series.SetMeasures(measures);
-    if (currentRow >= 0 && currentRow < GetRowCount())
-        list->SetItem(currentRow, 2, series.TrueValueWithUnitText());
-    frame->ShowSeriesMeasures(currentRow);
-    SelectRow();
+    if (const int row = RowOf(series); row >= 0)
+        list->SetItem(row, 2, series.TrueValueWithUnitText());
+    ShowRun(series);
     panelStatus->Reset();
+}
+
+void PanelSeries::ShowRun(const Series& series)
+{
+    // The series' own row, wherever the operator may have moved the selection meanwhile.
+    currentRow = RowOf(series);
+    ShowRowMeasures(currentRow);
+    SelectRow();
 }
 
 bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series)
@@ -199,5 +205,5 @@ void PanelSeries::RollbackDynParams(delvo_nexil::SerialPortNexilProtocol& protoc
     }
     if (settings.setAlgorithm && settings.rollbackAlgorithm && savedAlgorithm != -1)
         protocol.WriteAlgorithm(AppSettings.address, static_cast<std::uint8_t>(savedAlgorithm));
-    frame->StoreTabPointInfo(saved);
+    frame->StoreTabPointInfo(*tab, saved);
 }
