@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/xrc/xmlres.h>
@@ -193,6 +194,29 @@ bool MainFrame::TryBefore(wxEvent& event)
     if (IsBusy() && (type == wxEVT_MENU || type == wxEVT_BUTTON))
         return true;
     return wxFrame::TryBefore(event);
+}
+
+void MainFrame::FinishWork()
+{
+    wxTheApp->Yield(true);
+    FocusSeriesList();
+}
+
+void MainFrame::FocusSeriesList()
+{
+    // A disabled window loses the keyboard focus, and the toolkit gives it to no window when the
+    // frame is enabled again: the keys of the accelerator table would reach nothing until a click.
+    if (currentPanelSeries && IsShown() && IsEnabled())
+        currentPanelSeries->GetList()->SetFocus();
+}
+
+bool MainFrame::Enable(bool enable)
+{
+    const bool changed = wxFrame::Enable(enable);
+    // Work that disabled the frame gives the keyboard back once it is over.
+    if (changed && enable && !IsBusy())
+        FocusSeriesList();
+    return changed;
 }
 
 void MainFrame::OnPageChanged(wxBookCtrlEvent& event)

@@ -8,6 +8,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+#include "app/frame/busyinputfilter.h"
 #include "app/frame/workguard.h"
 #include "device/algorithminfo.h"
 #include "device/pointinfo.h"
@@ -143,6 +144,10 @@ public:
     void OnOpen(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
 
+    // A frame enabled again (a dialog closed, work that disabled it ended) gives the keyboard
+    // back to the current tab's series list.
+    bool Enable(bool enable = true) override;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
@@ -156,6 +161,11 @@ private:
     // when none is selected); no series without a tab, or after "Need select item" was shown.
     SelectedSeries TakeSelectedSeries();
 
+    // The end of the outermost work: input that waits from its time is handled, and dropped,
+    // while the guard still holds; then the series list of the current tab, the work's own since
+    // the operator could not turn to another, takes the keyboard.
+    void FinishWork();
+    void FocusSeriesList();
     void CreateMenus();
     void CreateAccelerators();
     void ShowTabMenu(const wxPoint& point);
@@ -180,7 +190,8 @@ private:
     std::vector<MainPanel*> tabPanels;
     int currentTab = 0;
     wxMenu tabMenu;
-    WorkGuard work;
+    WorkGuard work{[this] { FinishWork(); }};
+    BusyInputFilter busyInput{*this, work};
     // The report's windows; they outlive it.
     std::unique_ptr<WxWorkbookPrompts> workbookPrompts;
     std::unique_ptr<ExcelReport> excelReport;

@@ -243,6 +243,9 @@ void MainFrame::OnOpen(wxCommandEvent&)
     if (path.empty())
         return;
     AppSettings.pathXML = FolderOf(path);
+    // The whole read is work: the parse yields to nothing, and what the operator does meanwhile
+    // is dropped at its end.
+    WorkGuard::Hold busy(work);
 
     wxXmlDocument document;
     {

@@ -176,8 +176,8 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     dialog.Hide();
     if (!keep)
         return false;
-    // The dialog's window disabler still holds the frame: pending events are handled, input is
-    // not.
+    // Hidden, the dialog has enabled the frame again: pending events are handled, while the
+    // operator's clicks and keys of the run's time are dropped, the run still holding the guard.
     if (!stopped)
         wxSafeYield(frame, true);
     measures = std::move(received);
