@@ -1,7 +1,8 @@
 // Reads a tabs document of 10 tabs x 1,000 series x 20 measures back into the main frame's tabs
-// as the Open command does (the toolkit's XML reader, then MainFrame::ReadTabsXml under a
-// display), against the toolkit's XML reader alone loading it, and, to tell the costs apart,
-// against the toolkit's reader with the documents' windowless reader of the tabs.
+// as the Open command does (the streaming pass that checks the document's shape, the toolkit's
+// XML reader, then MainFrame::ReadTabsXml under a display), against the toolkit's XML reader
+// alone loading it, and, to tell the costs apart, against the streaming pass alone and the
+// toolkit's reader with the documents' windowless reader of the tabs.
 //
 // The document is written first by the documents' writer. Each phase runs in a child process of
 // its own; the figures are the medians of 5 rounds in which the phases take turns: the wall
@@ -26,6 +27,7 @@
 #include "bench/benchsupport.h"
 #include "bench/tabsdocumentsource.h"
 #include "bench/windowbench.h"
+#include "documents/documentload.h"
 #include "documents/safefile.h"
 #include "documents/tabswriter.h"
 
@@ -73,7 +75,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<BenchPhase> phases = {
-        {"Open: XML reader + MainFrame::ReadTabsXml",
+        {"Open: shape pass + XML reader + ReadTabsXml",
          [&](PhaseMeter& meter)
          {
              if (!StartWindows())
@@ -83,10 +85,14 @@ int main(int argc, char** argv)
                  return false;
              meter.Start();
              const auto start = std::chrono::steady_clock::now();
+             if (!HasReadableShape(wxString::FromUTF8(path)))
+                 return false;
+             meter.figures.extra[2] = MillisecondsSince(start);
+             const auto load = std::chrono::steady_clock::now();
              wxXmlDocument document;
              if (!LoadDocument(document, path))
                  return false;
-             meter.figures.extra[0] = MillisecondsSince(start);
+             meter.figures.extra[0] = MillisecondsSince(load);
              const auto read = std::chrono::steady_clock::now();
              frame->ReadTabsXml(document.GetRoot()->GetChildren());
              YieldOnce();
@@ -100,11 +106,10 @@ int main(int argc, char** argv)
              wxXmlDocument document;
              return LoadDocument(document, path);
          }},
-        {"XML reader + windowless reader of the tabs",
-         [&](PhaseMeter&)
-         {
-             return ReadTabsSeriesCount(path) == static_cast<size_t>(TabCount) * SeriesPerTab;
-         }},
+        {"shape pass alone",
+         [&](PhaseMeter&) { return HasReadableShape(wxString::FromUTF8(path)); }},
+        {"XML reader + windowless reader of the tabs", [&](PhaseMeter&)
+         { return ReadTabsSeriesCount(path) == static_cast<size_t>(TabCount) * SeriesPerTab; }},
     };
     RunInterleaved(phases, Rounds);
 
@@ -114,9 +119,12 @@ int main(int argc, char** argv)
     for (const BenchPhase& phase : phases)
         std::printf("%-46s %10.1f %10.1f%s\n", phase.name.c_str(), phase.MedianMs(),
                     phase.MedianPeakMb(), phase.Ok() ? "" : "  FAILED");
-    std::printf("of Open: XML reader %.1f, ReadTabsXml %.1f\n",
+    std::printf("of Open: shape pass %.1f, XML reader %.1f, ReadTabsXml %.1f\n",
+                phases[0].Median([](const PhaseFigures& figures) { return figures.extra[2]; }),
                 phases[0].Median([](const PhaseFigures& figures) { return figures.extra[0]; }),
                 phases[0].Median([](const PhaseFigures& figures) { return figures.extra[1]; }));
+    std::printf("ratio shape pass / XML reader alone: time %.2f\n",
+                phases[2].MedianMs() / phases[1].MedianMs());
     std::printf("ratio Open / XML reader alone: time %.2f (aim <= 3.00), memory %.2f\n",
                 phases[0].MedianMs() / phases[1].MedianMs(),
                 phases[0].MedianPeakMb() / phases[1].MedianPeakMb());

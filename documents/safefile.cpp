@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -25,23 +24,53 @@ std::string FileSystemPath(const wxString& path)
     return std::string(converted.data(), converted.length());
 }
 
-// The file that a write to path replaces: the end of a symbolic link, as when the file would
-// be overwritten in place.
-std::string ReplacedFile(const std::string& path)
-{
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The link's target as it is stored; empty when it cannot be read.
+std::string LinkTarget(const std::string& link)
+{
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size())
+        return std::string();
+    target.resize(static_cast<size_t>(length));
+    return target;
+}
+
+struct Resolved
+{
+    std::string file;
+    SaveTarget target;
+};
+
+// The file that a write to path reaches: the end of a chain of symbolic links, also when the
+// end does not exist yet, and what stands there.
+Resolved Resolve(const std::string& path)
+{
+    // As many links as the system itself follows.
+    constexpr int MostLinks = 40;
+    std::string file = path;
+    for (int link = 0; link <= MostLinks; ++link)
+    {
+        struct stat status;
+        if (lstat(file.c_str(), &status) != 0)
+            return {file, errno == ENOENT ? SaveTarget::NewFile : SaveTarget::Refused};
+        if (S_ISREG(status.st_mode))
+            return {file, SaveTarget::ExistingFile};
+        if (!S_ISLNK(status.st_mode))
+            return {file, SaveTarget::Refused};
+        const std::string target = LinkTarget(file);
+        if (target.empty())
+            return {file, SaveTarget::Refused};
+        file = target.front() == '/' ? target : FolderOf(file) + "/" + target;
+    }
+    return {file, SaveTarget::Refused};
 }
 
 // A new file beside the target, named so that no other writer picks it.
@@ -91,17 +120,43 @@ bool WriteToDisk(int descriptor, const WriteContent& write)
     return written && closed;
 }
 
+// The last resort for a file in a folder that takes no new file: the file itself, truncated and
+// written. A failure halfway leaves it incomplete.
+bool WriteInPlace(const std::string& file, const WriteContent& write)
+{
+    // Without following a link or waiting for a reader, should anything else have taken the
+    // file's place meanwhile.
+    const int descriptor = open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ftruncate(descriptor, 0) != 0)
+    {
+        close(descriptor);
+        return false;
+    }
+    return WriteToDisk(descriptor, write);
+}
+
 bool WriteReplacing(const wxString& path, const WriteContent& write)
 {
     const std::string given = FileSystemPath(path);
     if (given.empty())
         return false;
-    const std::string target = ReplacedFile(given);
+    const Resolved resolved = Resolve(given);
+    if (resolved.target == SaveTarget::Refused)
+        return false;
+    const std::string& target = resolved.file;
     const std::string folder = FolderOf(target);
     std::string temporary;
     const int descriptor = CreateTemporary(folder, temporary);
     if (descriptor < 0)
-        return false;
+    {
+        const bool folderRefused = errno == EACCES || errno == EPERM;
+        return folderRefused && resolved.target == SaveTarget::ExistingFile &&
+               WriteInPlace(target, write);
+    }
     KeepPermissionsOf(target, descriptor);
     if (!WriteToDisk(descriptor, write) || std::rename(temporary.c_str(), target.c_str()) != 0)
     {
@@ -113,6 +168,12 @@ bool WriteReplacing(const wxString& path, const WriteContent& write)
 }
 
 } // namespace
+
+SaveTarget TargetOf(const wxString& path)
+{
+    const std::string given = FileSystemPath(path);
+    return given.empty() ? SaveTarget::Refused : Resolve(given).target;
+}
 
 bool WriteFileWhole(const wxString& path, const std::string& bytes)
 {

@@ -1,5 +1,6 @@
 #include "documents/xmlbuild.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace
@@ -19,6 +20,20 @@ bool WrittenAsCdata(const std::string& text)
     return text.find("]]>") == std::string::npos && text.find('\r') == std::string::npos;
 }
 
+// A CDATA section printed where the text stands, with nothing around it: TinyXML puts a section
+// on a line of its own, indented, and every reader but the toolkit's takes those line breaks and
+// blanks as part of the text.
+class InlineCdata : public TiXmlText
+{
+public:
+    explicit InlineCdata(const std::string& text) : TiXmlText(text) { SetCDATA(true); }
+
+    void Print(FILE* file, int) const override { std::fprintf(file, "<![CDATA[%s]]>", Value()); }
+
+protected:
+    TiXmlNode* Clone() const override { return new InlineCdata(ValueStr()); }
+};
+
 } // namespace
 
 TiXmlElement& AppendDeclarationAndRoot(TiXmlDocument& document, const std::string& rootName)
@@ -36,8 +51,7 @@ TiXmlElement& AppendElement(TiXmlNode& parent, const std::string& name)
 
 void AppendTextElement(TiXmlNode& parent, const std::string& name, const std::string& text)
 {
-    auto* node = new TiXmlText(text);
-    node->SetCDATA(WrittenAsCdata(text));
+    TiXmlText* node = WrittenAsCdata(text) ? new InlineCdata(text) : new TiXmlText(text);
     AppendElement(parent, name).LinkEndChild(node);
 }
 

@@ -12,7 +12,8 @@ TiXmlElement& AppendDeclarationAndRoot(TiXmlDocument& document, const std::strin
 TiXmlElement& AppendElement(TiXmlNode& parent, const std::string& name);
 
 // An element that holds one text, also when the text is empty; a text that begins with blanks
-// is written as a CDATA section where one can hold it, so that the blanks read back.
+// is written as a CDATA section where one can hold it, so that the blanks read back; the section
+// stands inline, between the element's tags.
 void AppendTextElement(TiXmlNode& parent, const std::string& name, const std::string& text);
 
 // An integer attribute in decimal, with a minus sign when negative.

@@ -1,5 +1,6 @@
 #include "app/dialogs/dlgentercoefs.h"
 
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -21,17 +22,32 @@ DlgEnterCoefs::DlgEnterCoefs(wxWindow* parent, const wxString& text) : parent(pa
     SetTitle(_("Enter the coefficients"));
 }
 
-void DlgEnterCoefs::TakeValues()
+bool DlgEnterCoefs::TakeValues()
 {
     // Read as the C library reads numbers: a decimal comma ends the number.
-    registrationEfficiency = LeadingDouble(efficiencyField->GetValue());
-    recalculationCoefficient = LeadingDouble(coefficientField->GetValue());
+    const std::optional<double> efficiency = LeadingFiniteNumber(efficiencyField->GetValue());
+    const std::optional<double> coefficient = LeadingFiniteNumber(coefficientField->GetValue());
+    if (!efficiency)
+        return RefuseField(*efficiencyField, *efficiencyLabel);
+    if (!coefficient)
+        return RefuseField(*coefficientField, *coefficientLabel);
+    registrationEfficiency = *efficiency;
+    recalculationCoefficient = *coefficient;
+    return true;
+}
+
+bool DlgEnterCoefs::RefuseField(wxTextCtrl& field, const wxStaticText& label)
+{
+    wxMessageBox(wxString::Format(_("The field \"%s\" holds no finite number"), label.GetLabel()),
+                 _("Error"), wxOK | wxICON_ERROR, this);
+    field.SetFocus();
+    return false;
 }
 
 void DlgEnterCoefs::OnOK(wxCommandEvent&)
 {
-    TakeValues();
-    EndModal(wxID_OK);
+    if (TakeValues())
+        EndModal(wxID_OK);
 }
 
 // clang-format off

@@ -14,8 +14,10 @@ public:
     // text names the unit in both labels.
     DlgEnterCoefs(wxWindow* parent, const wxString& text);
 
-    // Takes both fields' leading numbers into the results, as OK does.
-    void TakeValues();
+    // Takes both fields' leading numbers into the results, as OK does; a field whose number is
+    // not finite is refused with a message naming it, the results stay as they were, and the
+    // result is false.
+    bool TakeValues();
 
     wxTextCtrl* GetEfficiencyField() const { return efficiencyField; }
     wxTextCtrl* GetCoefficientField() const { return coefficientField; }
@@ -27,6 +29,7 @@ public:
 
 private:
     void OnOK(wxCommandEvent& event);
+    bool RefuseField(wxTextCtrl& field, const wxStaticText& label);
 
     wxWindow* parent;
     wxTextCtrl* efficiencyField = nullptr;

@@ -73,10 +73,17 @@ void DlgSetDynamicParams::OnParamActivated(wxListEvent&)
     EditFocusedDynParam(*paramList);
 }
 
+void DlgSetDynamicParams::OnParamKey(wxListEvent& event)
+{
+    if (!EditDynParamByKey(*paramList, event.GetKeyCode()))
+        event.Skip();
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(DlgSetDynamicParams, wxDialog)
     EVT_CHECKBOX(XRCID("ID_CB_DONE_SET_PARAMS"), DlgSetDynamicParams::OnSetParamsClicked)
     EVT_CHECKBOX(XRCID("ID_CB_DONE_SET_ALGO"), DlgSetDynamicParams::OnSetAlgorithmClicked)
     EVT_BUTTON(wxID_OK, DlgSetDynamicParams::OnOK)
     EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LC_DYNAMIC_PARAMS"), DlgSetDynamicParams::OnParamActivated)
+    EVT_LIST_KEY_DOWN(XRCID("ID_LC_DYNAMIC_PARAMS"), DlgSetDynamicParams::OnParamKey)
 wxEND_EVENT_TABLE()

@@ -38,6 +38,7 @@ private:
     void OnSetAlgorithmClicked(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
     void OnParamActivated(wxListEvent& event);
+    void OnParamKey(wxListEvent& event);
 
     wxCheckBox* setParamsBox = nullptr;
     wxCheckBox* rollbackParamsBox = nullptr;

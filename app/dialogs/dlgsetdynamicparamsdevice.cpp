@@ -40,9 +40,16 @@ void DlgSetDynamicParamsDevice::OnParamActivated(wxListEvent&)
     EditFocusedDynParam(*paramList);
 }
 
+void DlgSetDynamicParamsDevice::OnParamKey(wxListEvent& event)
+{
+    if (!EditDynParamByKey(*paramList, event.GetKeyCode()))
+        event.Skip();
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(DlgSetDynamicParamsDevice, wxDialog)
     EVT_BUTTON(wxID_OK, DlgSetDynamicParamsDevice::OnOK)
     EVT_LIST_ITEM_ACTIVATED(XRCID("ID_LC_DYNAMIC_PARAMS"),
                             DlgSetDynamicParamsDevice::OnParamActivated)
+    EVT_LIST_KEY_DOWN(XRCID("ID_LC_DYNAMIC_PARAMS"), DlgSetDynamicParamsDevice::OnParamKey)
 wxEND_EVENT_TABLE()

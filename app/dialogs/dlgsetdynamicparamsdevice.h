@@ -34,6 +34,7 @@ private:
     void FillControls();
     void OnOK(wxCommandEvent& event);
     void OnParamActivated(wxListEvent& event);
+    void OnParamKey(wxListEvent& event);
 
     wxListCtrl* paramList = nullptr;
     PointInfo pointInfo;

@@ -54,6 +54,17 @@ void EditFocusedDynParam(wxListCtrl& list)
         list.EditLabel(row);
 }
 
+bool EditDynParamByKey(wxListCtrl& list, int keyCode)
+{
+    if (keyCode != WXK_RETURN && keyCode != WXK_NUMPAD_ENTER && keyCode != WXK_F2)
+        return false;
+    if (list.GetItemCount() > 0 &&
+        list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) == -1)
+        list.SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    EditFocusedDynParam(list);
+    return true;
+}
+
 void FillAlgorithmChoice(wxChoice& choice, const std::vector<AlgorithmInfo>& algorithms,
                          int selection)
 {

@@ -25,6 +25,11 @@ void StoreDynParamList(const wxListCtrl& list, const wxChoice& choice, const Poi
 // Opens the label editor on column 0 of the row that holds the keyboard focus, if any.
 void EditFocusedDynParam(wxListCtrl& list);
 
+// A key pressed in the list: Enter and F2 open the label editor on the row that holds the
+// keyboard focus, or on the first row when none holds it yet. True for these keys, which must not
+// go on: Enter would reach the dialog's default button.
+bool EditDynParamByKey(wxListCtrl& list, int keyCode);
+
 // One item per algorithm, in order, showing its name; selects the item at selection (-1: none).
 void FillAlgorithmChoice(wxChoice& choice, const std::vector<AlgorithmInfo>& algorithms,
                          int selection);

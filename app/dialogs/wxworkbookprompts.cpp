@@ -10,6 +10,18 @@ void WxWorkbookPrompts::ShowError(const wxString& text)
 
 wxString WxWorkbookPrompts::AskSaveAsFileName(const wxString& folder, const wxString& proposedName)
 {
-    return wxFileSelector(wxFileSelectorPromptStr, folder, proposedName, "xls", "*.xls",
-                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+    wxFileDialog dialog(parent, _("Save a copy of the workbook"), folder, proposedName, "*.xls",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The office's window has the operator's eyes and the focus: behind it the question would
+    // keep the program waiting unseen. So it stays above every other window and takes the focus
+    // once shown.
+    dialog.SetWindowStyleFlag(dialog.GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    dialog.Bind(wxEVT_SHOW,
+                [&dialog](wxShowEvent& event)
+                {
+                    if (event.IsShown())
+                        dialog.Raise();
+                    event.Skip();
+                });
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }

@@ -151,6 +151,9 @@ void MainFrame::AddTab(int index, const wxString& name)
     index = std::max(0, std::min(index, GetTabCount()));
     tabPanels.insert(tabPanels.begin() + index, tab);
     notebook->InsertPage(index, tab, name, true);
+    // The insertion takes "&" for a mnemonic and a tab character for the start of an
+    // accelerator; the page text is the name as given, which the tabs document stores.
+    notebook->SetPageText(index, name);
     MakeTabCurrent(notebook->GetSelection());
 }
 
@@ -266,6 +269,10 @@ void MainFrame::OnNewTab(wxCommandEvent&)
 
 void MainFrame::OnDeleteTab(wxCommandEvent&)
 {
+    // A deleted tab cannot be had back: one with unsaved series goes only on Yes.
+    if (HasCurrentTab() && currentSeriesList->modified &&
+        !AnsweredYes(_("All not save data be lost. Continue?"), _("Information"), true, this))
+        return;
     DeleteTab(currentTab);
 }
 

@@ -6,7 +6,6 @@
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
@@ -19,6 +18,7 @@
 #include "app/settings/appsettings.h"
 #include "documents/archivereader.h"
 #include "documents/archivewriter.h"
+#include "documents/documentload.h"
 #include "documents/excelwriter.h"
 #include "documents/safefile.h"
 #include "documents/tabsreader.h"
@@ -53,6 +53,24 @@ void ShowFileError(const wxString& format, const wxString& path)
 void ShowSaveError(const wxString& path)
 {
     ShowFileError(_("Cann't save file %s!"), path);
+}
+
+// True when a save may go on to write path: nothing stands there, or a file that the operator
+// agreed to replace. Anything else is reported as a failed save.
+bool MayWriteTo(const wxString& path, wxWindow* parent)
+{
+    switch (TargetOf(path))
+    {
+    case SaveTarget::NewFile:
+        return true;
+    case SaveTarget::ExistingFile:
+        return AnsweredYes(wxString::Format(_("File %s exists. Replace it?"), path),
+                           _("Information"), true, parent);
+    case SaveTarget::Refused:
+        break;
+    }
+    ShowSaveError(path);
+    return false;
 }
 
 constexpr std::chrono::milliseconds YieldInterval(50);
@@ -186,8 +204,6 @@ bool MainFrame::WriteTaskFile(const wxString& path)
 
 void MainFrame::OnSave(wxCommandEvent&)
 {
-    if (!HasCurrentTab())
-        return;
     const wxString proposed = wxDateTime::Now().Format(_("Report_%Y_%m_%d_%H_%M_%S"));
     const wxString path = wxFileSelector(_("Choice the file to save"), AppSettings.pathXML,
                                          proposed, "*.txml", SaveFilter(), wxFD_SAVE, this);
@@ -195,6 +211,17 @@ void MainFrame::OnSave(wxCommandEvent&)
         return;
     AppSettings.pathXML = FolderOf(path);
     const DocumentKind kind = KindOfPath(path);
+    // Every kind but the tabs is a document of the current tab.
+    if (kind != DocumentKind::Tabs && !HasCurrentTab())
+    {
+        wxMessageBox(_("Need select item"), _("Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    // Every XML kind is written under the extension ".xml", so the file replaced need not be the
+    // one chosen: the dialog asks nothing, the question here names the file written.
+    const wxString written = WrittenPath(path, kind);
+    if (!MayWriteTo(written, this))
+        return;
     const wxString title = _("Kalvit") + ": " + wxFileName(path).GetName();
     if (kind == DocumentKind::Task)
     {
@@ -203,13 +230,6 @@ void MainFrame::OnSave(wxCommandEvent&)
         return;
     }
 
-    // Every XML kind is written under the extension ".xml": a file of that name that the
-    // operator did not choose is replaced only on Yes.
-    const wxString written = WrittenPath(path, kind);
-    if (written != path && wxFileExists(written) &&
-        !AnsweredYes(wxString::Format(_("File %s exists. Replace it?"), written), _("Information"),
-                     true, this))
-        return;
     TiXmlDocument document;
     switch (kind)
     {
@@ -248,14 +268,10 @@ void MainFrame::OnOpen(wxCommandEvent&)
     WorkGuard::Hold busy(work);
 
     wxXmlDocument document;
+    if (!LoadXmlDocument(document, path))
     {
-        // The parser's own complaint would be a second box beside ours.
-        wxLogNull quiet;
-        if (!document.Load(path, "UTF-8"))
-        {
-            ShowFileError(_("Cann't load file %s!"), path);
-            return;
-        }
+        ShowFileError(_("Cann't load file %s!"), path);
+        return;
     }
     wxXmlNode* root = document.GetRoot();
     if (!root->GetChildren())

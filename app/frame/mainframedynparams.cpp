@@ -2,12 +2,11 @@
 
 #include <memory>
 
-#include <wx/busyinfo.h>
 #include <wx/msgdlg.h>
-#include <wx/utils.h>
 
 #include "app/dialogs/dlgsetdynamicparams.h"
 #include "app/dialogs/dlgsetdynamicparamsdevice.h"
+#include "app/frame/busynotice.h"
 #include "app/frame/dataexchangeerror.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/panelseries.h"
@@ -37,14 +36,10 @@ std::unique_ptr<SerialPortNexilProtocol> OpenLink()
 
 // While the point is read or written: a notice over the frame naming the step, and every other
 // top-level window disabled; the frame itself stays enabled.
-class BusyExchange
+class BusyExchange : public BusyNotice
 {
 public:
-    BusyExchange(wxWindow* frame, const wxString& step) : disabler(frame), notice(step, frame) {}
-
-private:
-    wxWindowDisabler disabler;
-    wxBusyInfo notice;
+    BusyExchange(wxWindow* frame, const wxString& step) : BusyNotice(step, frame, frame) {}
 };
 
 } // namespace

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <wx/busyinfo.h>
 #include <wx/display.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
 #include "app/dialogs/question.h"
 #include "app/dialogs/wxreleaseprogress.h"
+#include "app/frame/busynotice.h"
 #include "app/frame/dataexchangeerror.h"
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
@@ -94,10 +94,9 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     {
         if (!protocol.IsOpen())
             throw delvo_nexil::Exception("panelseries", 131, delvo_nexil::SerialPortError);
-        wxWindowDisabler disabler;
-        wxBusyInfo busy(settings.setParams ? _("Set dynamic parameters...")
-                                           : _("Reading dynamic parameters..."),
-                        this);
+        const BusyNotice busy(settings.setParams ? _("Set dynamic parameters...")
+                                                 : _("Reading dynamic parameters..."),
+                              this);
         protocol.ReadPointInfo(AppSettings.address, saved);
         savedAlgorithm = saved.algorithm;
         PointInfo work = saved;
@@ -199,8 +198,7 @@ void PanelSeries::RollbackDynParams(delvo_nexil::SerialPortNexilProtocol& protoc
     const DynParamsSettings settings = series.GetDynParamsSettings();
     if (settings.setParams && settings.rollbackParams)
     {
-        wxWindowDisabler disabler;
-        wxBusyInfo busy(_("Rollback dynamic parameters..."), this);
+        const BusyNotice busy(_("Rollback dynamic parameters..."), this);
         protocol.WriteParams(AppSettings.address, saved);
     }
     if (settings.setAlgorithm && settings.rollbackAlgorithm && savedAlgorithm != -1)

@@ -62,11 +62,18 @@ void PanelStatus::UpdateStatus(delvo_nexil::SerialPortNexilProtocol& protocol)
 void PanelStatus::ShowStatusWord(std::uint16_t word)
 {
     const wxColour buttonFace = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    // The colours of an enabled and of a disabled label. Set explicitly, they stay while a run's
+    // progress dialog disables the frame, which would draw every label as disabled.
+    const wxColour setText = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+    const wxColour clearText = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
     for (int bit = 1; bit <= StatusBits::MaxBitCount; ++bit)
     {
         const bool set = (word >> (bit - 1)) & 1;
         if (wxStaticText* label = GetLabel(bit))
+        {
             label->Enable(set);
+            label->SetForegroundColour(set ? setText : clearText);
+        }
         if (wxStaticText* box = GetBox(bit))
         {
             box->SetBackgroundColour(set ? ToWxColour(bits.GetStyle(bit).GetColour()) : buttonFace);

@@ -20,8 +20,8 @@ struct StatusBitIds
 };
 
 // Sixteen indicators of the point's status bits, indicator k showing bit k - 1 of the status
-// word: the label names the bit and is enabled while the bit is set, the box takes the bit's
-// colour.
+// word: the label names the bit and is enabled while the bit is set, in the text colour of an
+// enabled or a disabled label also while its frame is disabled; the box takes the bit's colour.
 class PanelStatus : public wxPanel, public ReleaseStatus
 {
 public:

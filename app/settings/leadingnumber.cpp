@@ -12,6 +12,12 @@
 namespace
 {
 
+locale_t CNumbers()
+{
+    static const locale_t numbers = newlocale(LC_NUMERIC_MASK, "C", locale_t());
+    return numbers;
+}
+
 const char* SkipBlanks(const char* text)
 {
     while (std::isspace(static_cast<unsigned char>(*text)))
@@ -66,8 +72,7 @@ double ReadLeadingDecimal(const std::string& bytes, DecimalRange& range)
     {
         // Too small a number and too large a one both read as 0; only the C library's reading
         // of the same digits tells them apart.
-        static const locale_t cNumbers = newlocale(LC_NUMERIC_MASK, "C", locale_t());
-        if (std::isinf(strtod_l(std::string(begin, result.ptr).c_str(), nullptr, cNumbers)))
+        if (std::isinf(strtod_l(std::string(begin, result.ptr).c_str(), nullptr, CNumbers())))
             range = DecimalRange::BeyondDouble;
         return 0.0;
     }
@@ -105,4 +110,12 @@ double LeadingDouble(const wxString& text)
     // would cut "20.5" to 20 where the decimal separator is a comma.
     DecimalRange range;
     return ReadLeadingDecimal(text.utf8_string(), range);
+}
+
+std::optional<double> LeadingFiniteNumber(const wxString& text)
+{
+    const double value = strtod_l(text.utf8_string().c_str(), nullptr, CNumbers());
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }

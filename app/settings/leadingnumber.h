@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <wx/string.h>
 
@@ -28,3 +29,9 @@ bool LeadingDecimalFitsFloat(const wxString& text);
 // The leading decimal number of text with a decimal point, whatever the locale; 0 for a text
 // without a leading number or a number beyond the double range.
 double LeadingDouble(const wxString& text);
+
+// The leading number of text as the C library's strtod reads it in the "C" locale, its
+// hexadecimal form included ("0x10" is 16); 0.0 for a text without a leading number. Nothing
+// when that number is not finite: the names of infinity and NaN, and a number beyond the double
+// range.
+std::optional<double> LeadingFiniteNumber(const wxString& text);

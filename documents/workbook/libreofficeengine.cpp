@@ -1,7 +1,7 @@
 #include "documents/workbook/libreofficeengine.h"
 
-#include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -10,14 +10,13 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
-#include <com/sun/star/connection/Connector.hpp>
-#include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -52,6 +51,8 @@
 #include <rtl/bootstrap.hxx>
 #include <wx/filename.h>
 
+#include "documents/workbook/officepipe.h"
+#include "documents/workbook/pipeconnection.h"
 #include "documents/workbook/workbookfailure.h"
 
 using namespace com::sun::star;
@@ -94,6 +95,28 @@ OUString FileUrl(const wxString& path)
         osl::FileBase::E_None)
         throw WorkbookFailure("no file URL for " + path.utf8_string());
     return url;
+}
+
+// The office makes its files private; what it makes for the operator (a workbook, a copy, the
+// lock file beside the workbook, which other users' offices read) gets the permissions that this
+// program gives any new file.
+void GiveNewFileMode(const wxString& path)
+{
+    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 6, "Umask:") == 0)
+            mode = (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) &
+                   ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    wxFileName absolute(path);
+    absolute.MakeAbsolute();
+    const std::string file(absolute.GetFullPath().fn_str());
+    struct stat made;
+    if (lstat(file.c_str(), &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == geteuid())
+        chmod(file.c_str(), mode);
 }
 
 beans::PropertyValue Property(const char* name, const uno::Any& value)
@@ -176,6 +199,19 @@ uno::Reference<lang::XComponent> Load(const uno::Reference<frame::XDesktop2>& de
                     Property("InteractionHandler", uno::Any(handler))}));
 }
 
+void DisposeBridge(const uno::Reference<lang::XComponent>& bridge)
+{
+    if (!bridge.is())
+        return;
+    try
+    {
+        bridge->dispose();
+    }
+    catch (const uno::Exception&)
+    {
+    }
+}
+
 std::vector<std::string> StartArguments(bool headless, const wxString& pipeName,
                                         const wxString& profileUrl)
 {
@@ -221,7 +257,12 @@ struct LibreOfficeEngine::Uno
 };
 
 LibreOfficeEngine::LibreOfficeEngine(const LibreOfficeOptions& options)
-    : options(options), watchdog([this] { process.KillGroup(); })
+    : options(options), watchdog(
+                            [this]
+                            {
+                                CutLink();
+                                process.KillGroup();
+                            })
 {
 }
 
@@ -235,12 +276,11 @@ bool LibreOfficeEngine::Start()
     if (IsRunning())
         return true;
     Terminate();
-    if (!profile.Create(wxFileName(options.program).GetPath(), kLocale))
-        return false;
-    // Unique among the engines of all programs: the process id and a count within it.
-    static std::atomic<unsigned> starts{0};
+    OfficeProfile::RemoveLeftovers();
     const wxString pipeName =
-        wxString::Format("kalvit-%ld-%u", static_cast<long>(getpid()), ++starts);
+        options.pipeName.empty() ? OfficePipe::RandomName() : options.pipeName;
+    if (pipeName.empty() || !profile.Create(wxFileName(options.program).GetPath(), kLocale))
+        return false;
     if (Launch(pipeName) && Connect(pipeName))
         return true;
     Terminate();
@@ -249,50 +289,52 @@ bool LibreOfficeEngine::Start()
 
 bool LibreOfficeEngine::Launch(const wxString& pipeName)
 {
-    // The environment as the office's own start script has it.
-    return process.Start(options.program.utf8_string(),
-                         StartArguments(options.headless, pipeName, profile.Url()),
-                         {"SAL_ENABLE_FILE_LOCKING=1"});
+    // The environment as the office's own start script has it, and the office's temporary files
+    // in its profile, so that they go with it.
+    return process.Start(
+        options.program.utf8_string(), StartArguments(options.headless, pipeName, profile.Url()),
+        {"SAL_ENABLE_FILE_LOCKING=1", "TMPDIR=" + std::string(profile.TempFolder().fn_str())});
 }
 
 bool LibreOfficeEngine::Connect(const wxString& pipeName)
 {
     const Clock::time_point deadline = Clock::now() + options.startLimit;
+    const std::string path = OfficePipe::PathOf(pipeName);
+    auto pipe = std::make_shared<OfficePipe>();
     int restarts = 0;
+    for (OfficePipe::Attempt attempt;
+         (attempt = pipe->Connect(path)) != OfficePipe::Attempt::Connected;)
+    {
+        if (attempt == OfficePipe::Attempt::Refused)
+            return false;
+        if (!process.IsRunning())
+        {
+            if (process.ExitCode() != kRestartRequest || ++restarts > kMaxRestarts ||
+                !Launch(pipeName))
+                return false;
+        }
+        else if (Clock::now() >= deadline)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    {
+        std::lock_guard<std::mutex> lock(linkMutex);
+        link = pipe;
+    }
+    profile.RecordSockets(process.ListeningSockets());
+    // The handshake waits on the peer: the watchdog cuts the pipe when it does not answer.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    watchdog.Arm(std::max(left, std::chrono::milliseconds(1000)));
+    auto started = std::make_unique<Uno>();
     try
     {
         const uno::Reference<uno::XComponentContext> local = LocalContext();
-        const uno::Reference<connection::XConnector> connector =
-            connection::Connector::create(local);
-        uno::Reference<connection::XConnection> connection;
-        while (!connection.is())
-        {
-            try
-            {
-                connection = connector->connect(ToUno("pipe,name=" + pipeName));
-            }
-            catch (const connection::NoConnectException&)
-            {
-                if (!process.IsRunning())
-                {
-                    if (process.ExitCode() != kRestartRequest || ++restarts > kMaxRestarts ||
-                        !Launch(pipeName))
-                        return false;
-                }
-                else if (Clock::now() >= deadline)
-                    return false;
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        watchdog.Arm(std::max(left, std::chrono::milliseconds(1000)));
         const SigpipeBlocked blocked;
         const uno::Reference<bridge::XBridge> bridge =
-            bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", connection,
-                                                               nullptr);
-        auto started = std::make_unique<Uno>();
+            bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp",
+                                                               new PipeConnection(pipe), nullptr);
         started->bridge.set(bridge, uno::UNO_QUERY_THROW);
         const uno::Reference<uno::XComponentContext> remote(
             bridge->getInstance("StarOffice.ComponentContext"), uno::UNO_QUERY_THROW);
@@ -304,8 +346,18 @@ bool LibreOfficeEngine::Connect(const wxString& pipeName)
     catch (const uno::Exception&)
     {
         watchdog.Disarm();
+        // Cut first: the bridge's end waits for its reader, which a silent peer would hold.
+        CutLink();
+        DisposeBridge(started->bridge);
         return false;
     }
+}
+
+void LibreOfficeEngine::CutLink()
+{
+    std::lock_guard<std::mutex> lock(linkMutex);
+    if (link)
+        link->Cut();
 }
 
 bool LibreOfficeEngine::IsRunning()
@@ -354,26 +406,27 @@ void LibreOfficeEngine::Fail(const char* what, const wxString& message, bool dis
 
 void LibreOfficeEngine::Terminate()
 {
+    // Seen before the kill, since a killed office leaves them behind.
+    profile.RecordSockets(process.ListeningSockets());
+    // First, so that the bridge's end does not wait for a peer that does not answer.
+    CutLink();
     process.KillGroup();
     process.End(std::chrono::milliseconds(0));
-    if (uno && uno->bridge.is())
-    {
-        try
-        {
-            uno->bridge->dispose();
-        }
-        catch (const uno::Exception&)
-        {
-        }
-    }
+    if (uno)
+        DisposeBridge(uno->bridge);
     uno.reset();
-    profile.RemoveLockFileOf(workbookPath);
-    workbookPath.clear();
+    {
+        std::lock_guard<std::mutex> lock(linkMutex);
+        link.reset();
+    }
+    profile.Remove();
 }
 
 bool LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create)
 {
     bool opened = false;
+    // Before the office makes the lock file, which a kill from now on would leave behind.
+    profile.RecordWorkbook(path);
     Guarded("open",
             [&]
             {
@@ -387,6 +440,7 @@ bool LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create)
                         Properties({Property("FilterName",
                                              uno::Any(OUString::createFromAscii(kExcelFilter)))}));
                     uno::Reference<util::XCloseable>(created, uno::UNO_QUERY_THROW)->close(true);
+                    GiveNewFileMode(path);
                 }
                 const uno::Reference<lang::XComponent> document =
                     Load(uno->desktop, url, options.headless);
@@ -407,7 +461,7 @@ bool LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create)
                                                                    uno::UNO_QUERY_THROW);
                 uno->sheet = view->getActiveSheet();
                 uno->document = document;
-                workbookPath = path;
+                GiveNewFileMode(OfficeLockFilePath(path));
                 opened = true;
             });
     return opened;
@@ -497,6 +551,7 @@ void LibreOfficeEngine::StoreCopy(const wxString& path)
                         Properties({Property("FilterName",
                                              uno::Any(OUString::createFromAscii(kExcelFilter))),
                                     Property("Overwrite", uno::Any(true))}));
+                GiveNewFileMode(path);
             });
 }
 
@@ -598,7 +653,7 @@ void LibreOfficeEngine::CloseWorkbooks()
     }
     uno->document.clear();
     uno->sheet.clear();
-    workbookPath.clear();
+    profile.RecordWorkbook(wxString());
 }
 
 void LibreOfficeEngine::Quit()

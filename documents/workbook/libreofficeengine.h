@@ -3,6 +3,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include <sys/types.h>
 #include <wx/string.h>
@@ -25,13 +28,22 @@ struct LibreOfficeOptions
     std::chrono::milliseconds startLimit{30000};
     // Longest time one operation may take before the office counts as hung and is ended.
     std::chrono::milliseconds callLimit{30000};
+    // The name of the office's pipe; empty for a fresh one that no one can guess at every start.
+    // Tests name it to play another user who took the name first.
+    wxString pipeName;
 };
+
+class OfficePipe;
 
 // LibreOffice Calc as the spreadsheet engine, driven through UNO over a pipe of its own, with a
 // private profile in which the locale is pinned to one with a decimal comma (de-DE): typed
 // numbers such as "12,3" are read the same whatever the machine's locale. A watchdog ends an
-// office that does not answer within the call limit; the call then fails and the engine counts
-// as not running, so that the next start makes a fresh one. Use it from one thread only.
+// office that does not answer within the call limit, and a start whose connection does not
+// stand within the start limit, whoever holds the pipe's other end; the call then fails and the
+// engine counts as not running, so that the next start makes a fresh one. An ended office
+// leaves nothing behind: its profile, its sockets and the lock file beside its workbook go with
+// it, and every start first removes what this user's programs that no longer run left. Use it
+// from one thread only.
 class LibreOfficeEngine : public SpreadsheetEngine
 {
 public:
@@ -57,6 +69,10 @@ public:
 
     // The office's process, which is also its process group; 0 when none runs.
     pid_t OfficeProcessId() const { return process.Id(); }
+    // The office's profile folder; empty when none runs.
+    wxString ProfileFolder() const { return profile.Folder(); }
+    // The sockets on which the office was seen to listen.
+    const std::vector<std::string>& OfficeSockets() const { return profile.Sockets(); }
 
 private:
     struct Uno;
@@ -64,6 +80,8 @@ private:
     bool Launch(const wxString& pipeName);
     // Waits for the office to answer on the pipe, starting it again when it asks for that.
     bool Connect(const wxString& pipeName);
+    // Ends every read and write on the pipe; safe on any thread.
+    void CutLink();
     // Runs body under the watchdog; a failure raises WorkbookFailure naming what, after the
     // office has been ended when it died or hung.
     void Guarded(const char* what, const std::function<void()>& body);
@@ -75,9 +93,9 @@ private:
     LibreOfficeOptions options;
     OfficeProfile profile;
     OfficeProcess process;
-    // After the process: it kills the process group, so it must go first.
+    std::mutex linkMutex;
+    std::shared_ptr<OfficePipe> link;
+    // After the process and the link: it cuts and kills them, so it must go first.
     Watchdog watchdog;
     std::unique_ptr<Uno> uno;
-    // The workbook the office has open, whose lock file a killed office leaves behind.
-    wxString workbookPath;
 };

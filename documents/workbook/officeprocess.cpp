@@ -2,11 +2,18 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +49,9 @@ using Clock = std::chrono::steady_clock;
         dup2(null, STDOUT_FILENO);
     }
     close_range(3, ~0U, 0);
+    // The office's sockets, profile and temporary files are its own, whatever this program's
+    // mask: under a mask of 0 another user could drive the office through its pipe.
+    umask(S_IRWXG | S_IRWXO);
     execve(program, argv, envp);
     _exit(127);
 }
@@ -89,6 +99,9 @@ bool OfficeProcess::Start(const std::string& program, const std::vector<std::str
     const std::vector<char*> argv = Pointers(argvTexts);
     const std::vector<char*> envp = Pointers(envTexts);
 
+    char* resolved = realpath(program.c_str(), nullptr);
+    image = resolved != nullptr ? resolved : program;
+    std::free(resolved);
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0)
@@ -125,6 +138,58 @@ void OfficeProcess::End(std::chrono::milliseconds limit)
         return;
     KillGroup();
     WaitForExit(std::chrono::seconds(10));
+}
+
+std::vector<std::string> OfficeProcess::ListeningSockets() const
+{
+    const pid_t running = pid;
+    std::vector<std::string> paths;
+    if (running == 0)
+        return paths;
+    // Until the child has become the program, its descriptors are copies of this program's.
+    const std::string process = "/proc/" + std::to_string(running);
+    char executable[4096];
+    const ssize_t length = readlink((process + "/exe").c_str(), executable, sizeof executable - 1);
+    if (length <= 0 || std::string(executable, static_cast<size_t>(length)) != image)
+        return paths;
+    // The program's open sockets by their numbers ("socket:[123]")...
+    const std::string descriptors = process + "/fd";
+    std::set<unsigned long> inodes;
+    if (DIR* folder = opendir(descriptors.c_str()))
+    {
+        while (const dirent* entry = readdir(folder))
+        {
+            char target[64];
+            const ssize_t size =
+                readlinkat(dirfd(folder), entry->d_name, target, sizeof target - 1);
+            unsigned long inode = 0;
+            if (size > 0)
+            {
+                target[size] = '\0';
+                if (std::sscanf(target, "socket:[%lu]", &inode) == 1)
+                    inodes.insert(inode);
+            }
+        }
+        closedir(folder);
+    }
+    // ...and the table of the system's Unix sockets: "Num RefCount Protocol Flags Type St Inode
+    // Path", the flag 0x10000 for one that listens.
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line))
+    {
+        std::istringstream fields(line);
+        std::string number, references, protocol, type, state, path;
+        unsigned long flags = 0;
+        unsigned long inode = 0;
+        fields >> number >> references >> protocol >> std::hex >> flags >> type >> state >>
+            std::dec >> inode >> path;
+        if (fields && (flags & 0x10000) != 0 && inodes.count(inode) != 0 && !path.empty() &&
+            path[0] == '/')
+            paths.push_back(path);
+    }
+    return paths;
 }
 
 bool OfficeProcess::WaitForExit(std::chrono::milliseconds limit)

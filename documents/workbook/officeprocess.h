@@ -35,6 +35,9 @@ public:
     // Gives the program up to limit to exit by itself, then asks the group to end, then kills
     // it; reaps the program.
     void End(std::chrono::milliseconds limit);
+    // The paths of the Unix sockets on which the program listens, which it leaves behind when it
+    // is killed; none when it does not run.
+    std::vector<std::string> ListeningSockets() const;
     // The program's process id, which is also its group's; 0 when none runs.
     pid_t Id() const { return pid; }
 
@@ -44,4 +47,6 @@ private:
 
     std::atomic<pid_t> pid{0};
     int exitCode = -1;
+    // The program's file, its links resolved.
+    std::string image;
 };

@@ -1,6 +1,18 @@
 #include "documents/workbook/officeprofile.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <tinyxml.h>
 #include <wx/ffile.h>
@@ -10,6 +22,14 @@
 
 namespace
 {
+
+constexpr char kFolderPrefix[] = "kalvit-office-";
+// What the office leaves outside the folder, as NUL-separated pairs of a kind and a path.
+constexpr char kRecordName[] = "kalvit-record";
+constexpr char kSocketKind[] = "socket";
+constexpr char kWorkbookKind[] = "workbook";
+// Larger than any record: one that is not is no record of ours.
+constexpr std::streamsize kMaxRecord = 1 << 16;
 
 // The "major.minor" version of the office, from the product key of its bootstraprc
 // ("LibreOffice 7.4"); empty when it cannot be read.
@@ -39,7 +59,20 @@ void AddItem(TiXmlElement& items, const char* path, const char* name, const wxSt
     items.LinkEndChild(item);
 }
 
-bool WriteSeed(const wxString& file, const wxString& version, const wxString& locale)
+// A new file that only this user can read, whatever the program's mask.
+FILE* CreatePrivateFile(const std::string& path)
+{
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                          S_IRUSR | S_IWUSR);
+    if (file < 0)
+        return nullptr;
+    FILE* stream = fdopen(file, "w");
+    if (stream == nullptr)
+        close(file);
+    return stream;
+}
+
+bool WriteSeed(const std::string& file, const wxString& version, const wxString& locale)
 {
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
@@ -53,7 +86,123 @@ bool WriteSeed(const wxString& file, const wxString& version, const wxString& lo
     AddItem(*items, "/org.openoffice.Setup/L10N", "ooSetupSystemLocale", locale);
     AddItem(*items, "/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false");
     document.LinkEndChild(items);
-    return document.SaveFile(file.utf8_str());
+    FILE* stream = CreatePrivateFile(file);
+    if (stream == nullptr)
+        return false;
+    const bool saved = document.SaveFile(stream);
+    return fclose(stream) == 0 && saved;
+}
+
+std::string Native(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+
+wxString FromNative(const std::string& path)
+{
+    return wxString(path.c_str(), *wxConvFileName);
+}
+
+bool OwnedByThisUser(const std::string& path, mode_t type)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type &&
+           status.st_uid == geteuid();
+}
+
+// When the process started, in clock ticks since the system's start (field 22 of its stat);
+// nothing when that cannot be read.
+std::optional<unsigned long long> StartOf(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(file, stat))
+        return std::nullopt;
+    // The command's name in parentheses may hold blanks and parentheses itself.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string skipped;
+    for (int field = 3; field < 22 && fields >> skipped; ++field)
+    {
+    }
+    unsigned long long ticks = 0;
+    if (!(fields >> ticks))
+        return std::nullopt;
+    return ticks;
+}
+
+// The pid and the start together name a program for good, where the pid alone may since have
+// gone to another one (a start of 0 is unknown, and the pid alone decides). A process that
+// cannot be seen counts as running: nothing of it goes.
+bool ProgramRuns(pid_t pid, unsigned long long start)
+{
+    struct stat status;
+    if (stat(("/proc/" + std::to_string(pid)).c_str(), &status) != 0)
+        return errno != ENOENT;
+    const std::optional<unsigned long long> running = StartOf(pid);
+    return !running || start == 0 || *running == start;
+}
+
+// The program that made a folder of that name, when it is named as a profile folder.
+bool ParseFolderName(const std::string& name, pid_t& pid, unsigned long long& start)
+{
+    const std::string prefix = kFolderPrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const char* next = name.c_str() + prefix.size();
+    const char* end = name.c_str() + name.size();
+    const auto pidRead = std::from_chars(next, end, pid);
+    if (pidRead.ec != std::errc() || pidRead.ptr == end || *pidRead.ptr != '-')
+        return false;
+    const auto startRead = std::from_chars(pidRead.ptr + 1, end, start);
+    return startRead.ec == std::errc() && startRead.ptr != end && *startRead.ptr == '-' &&
+           end - startRead.ptr == 7;
+}
+
+// Removes the lock file beside workbook when the office of the profile at url wrote it: the
+// lock names the profile of its office as its last field (",user,host,date,url;").
+void RemoveLockFile(const wxString& workbook, const wxString& url)
+{
+    const wxString lock = OfficeLockFilePath(workbook);
+    wxFFile file;
+    wxString content;
+    if (workbook.empty() || !OwnedByThisUser(Native(lock), S_IFREG) || !file.Open(lock, "r") ||
+        !file.ReadAll(&content, wxConvUTF8))
+        return;
+    file.Close();
+    if (content.Contains("," + url + ";"))
+        wxRemoveFile(lock);
+}
+
+wxString FolderUrl(const wxString& folder)
+{
+    return wxFileName::FileNameToURL(wxFileName(folder));
+}
+
+// Removes what the profile folder recorded, then the folder.
+void RemoveProfileFolder(const wxString& folder)
+{
+    const std::string native = Native(folder);
+    const std::string record = native + "/" + kRecordName;
+    if (OwnedByThisUser(record, S_IFREG))
+    {
+        std::ifstream file(record, std::ios::binary);
+        std::string content(kMaxRecord, '\0');
+        file.read(content.data(), kMaxRecord);
+        content.resize(static_cast<size_t>(file.gcount()));
+        std::istringstream fields(content);
+        std::string kind;
+        std::string path;
+        while (std::getline(fields, kind, '\0') && std::getline(fields, path, '\0'))
+        {
+            if (kind == kSocketKind && OwnedByThisUser(path, S_IFSOCK))
+                unlink(path.c_str());
+            else if (kind == kWorkbookKind)
+                RemoveLockFile(FromNative(path), FolderUrl(folder));
+        }
+    }
+    // Links inside are removed, not followed.
+    std::error_code ignored;
+    std::filesystem::remove_all(native, ignored);
 }
 
 } // namespace
@@ -67,44 +216,120 @@ wxString OfficeLockFilePath(const wxString& workbook)
 
 OfficeProfile::~OfficeProfile()
 {
-    if (!folder.empty())
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    Remove();
 }
 
 bool OfficeProfile::Create(const wxString& programFolder, const wxString& locale)
 {
-    if (!folder.empty() && wxFileName::DirExists(folder))
-        return true;
-    std::string pattern(
-        wxFileName(wxFileName::GetTempDir(), "kalvit-office-XXXXXX").GetFullPath().fn_str());
+    Remove();
+    const pid_t self = getpid();
+    const wxString name = wxString::Format("%s%ld-%llu-XXXXXX", kFolderPrefix,
+                                           static_cast<long>(self), StartOf(self).value_or(0));
+    std::string pattern = Native(wxFileName(wxFileName::GetTempDir(), name).GetFullPath());
     if (mkdtemp(pattern.data()) == nullptr)
         return false;
-    folder = wxString(pattern.c_str(), *wxConvFileName);
-    const wxString user = wxFileName(folder, "user").GetFullPath();
-    if (wxFileName::Mkdir(user) &&
-        WriteSeed(wxFileName(user, "registrymodifications.xcu").GetFullPath(),
-                  OfficeVersion(programFolder), locale))
+    folder = FromNative(pattern);
+    const std::string user = pattern + "/user";
+    if (WriteRecord() && mkdir(user.c_str(), S_IRWXU) == 0 &&
+        mkdir(Native(TempFolder()).c_str(), S_IRWXU) == 0 &&
+        WriteSeed(user + "/registrymodifications.xcu", OfficeVersion(programFolder), locale))
         return true;
-    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    folder.clear();
+    Remove();
     return false;
 }
 
 wxString OfficeProfile::Url() const
 {
-    return wxFileName::FileNameToURL(wxFileName(folder));
+    return FolderUrl(folder);
 }
 
-void OfficeProfile::RemoveLockFileOf(const wxString& workbook) const
+wxString OfficeProfile::TempFolder() const
 {
-    const wxString lock = OfficeLockFilePath(workbook);
-    wxFFile file;
-    wxString content;
-    if (workbook.empty() || !wxFileName::FileExists(lock) || !file.Open(lock, "r") ||
-        !file.ReadAll(&content, wxConvUTF8))
+    return wxFileName(folder, "tmp").GetFullPath();
+}
+
+void OfficeProfile::RecordSockets(const std::vector<std::string>& paths)
+{
+    bool added = false;
+    for (const std::string& path : paths)
+    {
+        if (std::find(sockets.begin(), sockets.end(), path) == sockets.end())
+        {
+            sockets.push_back(path);
+            added = true;
+        }
+    }
+    if (added)
+        WriteRecord();
+}
+
+void OfficeProfile::RecordWorkbook(const wxString& path)
+{
+    // Whole, for a later program that may work in another folder.
+    wxFileName absolute(path);
+    if (!path.empty())
+        absolute.MakeAbsolute();
+    if (absolute.GetFullPath() == workbook)
         return;
-    file.Close();
-    // The lock names the profile of its office as its last field: ",user,host,date,url;".
-    if (content.Contains("," + Url() + ";"))
-        wxRemoveFile(lock);
+    workbook = absolute.GetFullPath();
+    WriteRecord();
+}
+
+void OfficeProfile::Remove()
+{
+    if (!folder.empty())
+        RemoveProfileFolder(folder);
+    folder.clear();
+    sockets.clear();
+    workbook.clear();
+}
+
+void OfficeProfile::RemoveLeftovers()
+{
+    const std::string temporary = Native(wxFileName::GetTempDir());
+    DIR* entries = opendir(temporary.c_str());
+    if (entries == nullptr)
+        return;
+    std::vector<std::string> left;
+    while (const dirent* entry = readdir(entries))
+    {
+        pid_t pid = 0;
+        unsigned long long start = 0;
+        const std::string path = temporary + "/" + entry->d_name;
+        if (ParseFolderName(entry->d_name, pid, start) && OwnedByThisUser(path, S_IFDIR) &&
+            !ProgramRuns(pid, start))
+            left.push_back(path);
+    }
+    closedir(entries);
+    for (const std::string& path : left)
+        RemoveProfileFolder(FromNative(path));
+}
+
+bool OfficeProfile::WriteRecord() const
+{
+    if (folder.empty())
+        return false;
+    std::string content;
+    const auto add = [&content](const char* kind, const std::string& path)
+    {
+        content.append(kind).push_back('\0');
+        content.append(path).push_back('\0');
+    };
+    for (const std::string& socket : sockets)
+        add(kSocketKind, socket);
+    if (!workbook.empty())
+        add(kWorkbookKind, Native(workbook));
+    // Whole or not at all: a record cut short by a kill would lose the files it names.
+    const std::string path = Native(folder) + "/" + kRecordName;
+    const std::string written = path + ".new";
+    FILE* stream = CreatePrivateFile(written);
+    if (stream == nullptr)
+        return false;
+    const bool whole = fwrite(content.data(), 1, content.size(), stream) == content.size();
+    if (fclose(stream) != 0 || !whole || rename(written.c_str(), path.c_str()) != 0)
+    {
+        unlink(written.c_str());
+        return false;
+    }
+    return true;
 }

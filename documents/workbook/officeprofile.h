@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <wx/string.h>
 
 // The lock file that an office keeps beside a workbook it has open: ".~lock.<name>#".
@@ -8,25 +11,48 @@ wxString OfficeLockFilePath(const wxString& workbook);
 // A private profile folder for one office, in the temporary folder and apart from the operator's
 // own office profile, so that two programs or two engines never meet. It is seeded so that the
 // office skips its first-start graphics test, shows no tips, and reads typed numbers under a
-// fixed locale whatever the machine's. Removed with the object.
+// fixed locale whatever the machine's; it holds the office's temporary folder as well.
+//
+// A killed office leaves its sockets and the lock file beside its workbook behind, and a killed
+// program its profile: the folder is named after the program that made it
+// ("kalvit-office-<pid>-<start>-XXXXXX") and records those files, so that they go with it, and a
+// later program of the same user removes what one that no longer runs left.
 class OfficeProfile
 {
 public:
     OfficeProfile() = default;
+    // Removes the folder with what it recorded.
     ~OfficeProfile();
 
     OfficeProfile(const OfficeProfile&) = delete;
     OfficeProfile& operator=(const OfficeProfile&) = delete;
 
-    // Makes the folder the first time; later calls keep it. programFolder holds the office
+    // Makes a fresh folder, removing the one made before. programFolder holds the office
     // program, whose version the seed names; locale is a language tag such as "de-DE".
     bool Create(const wxString& programFolder, const wxString& locale);
+    // Empty before the first Create and after Remove.
+    wxString Folder() const { return folder; }
     // The folder as the URL that the office takes and writes into its lock files.
     wxString Url() const;
-    // Removes the lock file beside workbook when this profile's office wrote it: an office that
-    // was killed leaves its lock files behind, and they would keep the workbook from opening.
-    void RemoveLockFileOf(const wxString& workbook) const;
+    // The office's own temporary folder.
+    wxString TempFolder() const;
+    // Adds sockets on which the office listens to those recorded.
+    void RecordSockets(const std::vector<std::string>& paths);
+    // The workbook that the office has open; empty for none.
+    void RecordWorkbook(const wxString& path);
+    const std::vector<std::string>& Sockets() const { return sockets; }
+    // Removes the recorded sockets, the recorded workbook's lock file when this profile's office
+    // wrote it, and the folder. Only once the office has ended: it would still use them.
+    void Remove();
+
+    // Removes the profiles, with what they recorded, that this user's programs that no longer
+    // run left in the temporary folder; those of running programs and of other users stay.
+    static void RemoveLeftovers();
 
 private:
+    bool WriteRecord() const;
+
     wxString folder;
+    std::vector<std::string> sockets;
+    wxString workbook;
 };

@@ -1,5 +1,6 @@
 #include "tests/windowtest/windowtest.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -42,6 +44,50 @@ std::string FileBytes(const wxString& path)
     bytes << file.rdbuf();
     return bytes.str();
 }
+
+// Whether the screen's keyboard focus is in the window, as the desktop's toolkit sees it: the
+// toolkit's own IsActive() knows nothing of its native file dialog. The desktop's library is
+// already loaded by the toolkit's.
+bool HasTheFocus(const wxTopLevelWindow& window)
+{
+    using IsActive = int (*)(void*);
+    static const auto isActive =
+        reinterpret_cast<IsActive>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
+    EXPECT_NE(isActive, nullptr);
+    return isActive != nullptr && isActive(window.GetHandle()) != 0;
+}
+
+// The save-as question of a block, cancelled once shown as the operator would see it: noted are
+// its title, its parent, whether it stays above other windows and whether it took the focus
+// from the window that had it.
+class SaveCopyQuestion : public wxExpectModalBase<wxFileDialog, SaveCopyQuestion>
+{
+public:
+    struct Seen
+    {
+        wxString title;
+        wxWindow* parent = nullptr;
+        bool onTop = false;
+        bool active = false;
+    };
+
+    explicit SaveCopyQuestion(Seen* seen) : seen(seen) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        seen->title = dialog->GetMessage();
+        seen->parent = dialog->GetParent();
+        seen->onTop = dialog->HasFlag(wxSTAY_ON_TOP);
+        dialog->Show();
+        seen->active = YieldUntil([&] { return HasTheFocus(*dialog); }, std::chrono::seconds(2));
+        dialog->Hide();
+        return wxID_CANCEL;
+    }
+
+private:
+    Seen* seen;
+};
 
 // A frame over the simulated demo point (a float parameter 2.5 and a byte 3) whose current tab
 // holds three series of quantity 3 with results, and whose calculation block runs on a headless
@@ -141,6 +187,25 @@ TEST_F(CalcBlockTest, ANewWorkbookIsCreatedFilledSavedAndLeftOpen)
     EXPECT_EQ(SeriesAt(2).GetCalcBlock(), workbook);
     EXPECT_EQ(frame->GetCurrentPanelSeries()->GetList()->GetItemText(2, 7), workbook);
     EXPECT_TRUE(frame->GetCurrentSeriesList()->modified);
+}
+
+TEST_F(CalcBlockTest, TheSaveAsQuestionSaysWhatItAsksAndComesAboveTheWindowThatHasTheFocus)
+{
+    // The office's window, which the operator last worked in.
+    auto* office = new wxFrame(nullptr, wxID_ANY, "office");
+    office->Show();
+    office->Raise();
+    ASSERT_TRUE(YieldUntil([&] { return office->IsActive(); }));
+    SelectRow(2);
+    SaveCopyQuestion::Seen seen;
+
+    wxTEST_DIALOG(Command(MenuCalcBlock), ExpectFileDialog(workbook), SaveCopyQuestion(&seen));
+
+    EXPECT_EQ(seen.title, "Save a copy of the workbook");
+    EXPECT_EQ(seen.parent, frame);
+    EXPECT_TRUE(seen.onTop);
+    EXPECT_TRUE(seen.active);
+    DestroyAndWait(office);
 }
 
 TEST_F(CalcBlockTest, AnExistingWorkbookWritesItsEvaluatedValuesToThePointAndShowsItsLines)

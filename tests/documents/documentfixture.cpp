@@ -30,6 +30,21 @@ SeriesList FixtureList()
     return list;
 }
 
+SeriesList ListOfTexts(const wxString& name, const wxString& path, const wxString& unit,
+                       const wxString& value)
+{
+    SeriesList list;
+    auto series = std::make_unique<Series>(name, 1.0, 1, 1, 1, path);
+    series->SetMeasures({Measure(1.0f, unit, 1, 2)});
+    DynParamsSettings settings;
+    settings.setParams = true;
+    settings.paramNumbers = {113};
+    settings.values = {value};
+    series->SetDynParamsSettings(settings);
+    list.Add(std::move(series));
+    return list;
+}
+
 std::vector<TabToWrite> FixtureTabs(const SeriesList& list)
 {
     static const SeriesList empty;

@@ -18,6 +18,11 @@ namespace documents_test
 // measures or settings, its name full of XML special characters.
 SeriesList FixtureList();
 
+// One series of one measure whose name, workbook path, unit text and only parameter value text
+// are those given.
+SeriesList ListOfTexts(const wxString& name, const wxString& path, const wxString& unit,
+                       const wxString& value);
+
 // The fixture's list under a Cyrillic label, then an empty tab "2".
 std::vector<TabToWrite> FixtureTabs(const SeriesList& list);
 

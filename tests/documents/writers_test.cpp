@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "documentfixture.h"
+#include "documents/archivereader.h"
 #include "documents/archivewriter.h"
 #include "documents/excelwriter.h"
+#include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
 
 namespace
@@ -12,6 +15,7 @@ namespace
 
 using documents_test::FixtureList;
 using documents_test::FixtureTabs;
+using documents_test::Loaded;
 using documents_test::Printed;
 
 const char* const FirstSeriesAttributes =
@@ -123,6 +127,119 @@ TEST(Writers, ExportTranslatesNamesAndKeepsKeysThatTranslateToNoXmlName)
               std::string(Declaration) + "<excel>\n" +
                   R"(    <серия number="1" name="s" truevalue="1" quantity="3" время="2">)" + "\n" +
                   "        <measures />\n" + "    </серия>\n" + "</excel>\n");
+}
+
+struct Writer
+{
+    const char* what;
+    std::function<void(TiXmlDocument&, const SeriesList&)> write;
+    // The series read back from the root's first child; none for the export, which is not read.
+    std::function<std::vector<std::unique_ptr<Series>>(const wxXmlNode*)> read;
+    // Of the texts of a measure; none in scripts.
+    const char* measureIndent;
+};
+
+std::vector<Writer> EveryWriter(const TranslateName& translate)
+{
+    return {
+        {"archive", WriteArchiveDocument, ReadArchiveSeries, "                "},
+        {"scripts", WriteScriptsDocument, ReadScriptsSeries, nullptr},
+        {"tabs",
+         [](TiXmlDocument& document, const SeriesList& list) {
+             WriteTabsDocument(document, {{"1", list}});
+         },
+         [](const wxXmlNode* first) { return std::move(ReadTabs(first).at(0).series); },
+         "                        "},
+        {"export",
+         [translate](TiXmlDocument& document, const SeriesList& list)
+         { WriteExcelDocument(document, list, translate); },
+         nullptr, "                "},
+    };
+}
+
+// Other readers of the files keep every character of an element's text: the section that holds
+// a unit text beginning with blanks stands between the element's tags with nothing around it.
+TEST(Writers, ACdataSectionStandsInlineBetweenTheTags)
+{
+    SeriesList list;
+    auto series = std::make_unique<Series>("s", 1.0, 1, 1, 1, "");
+    series->SetMeasures({Measure(1.0f, "  Bq", 1, 2)});
+    list.Add(std::move(series));
+    for (const Writer& writer : EveryWriter([](const wxString& key) { return key; }))
+    {
+        if (!writer.measureIndent)
+            continue;
+        TiXmlDocument document;
+        writer.write(document, list);
+        const std::string printed = Printed(document);
+        EXPECT_NE(printed.find("\n" + std::string(writer.measureIndent) +
+                               "<measurement><![CDATA[  Bq]]></measurement>\n"),
+                  std::string::npos)
+            << printed;
+    }
+}
+
+// Every text a document writes holds only what XML can hold, so that a saved file always reads
+// back: any other character reads back as U+FFFD, and as "_" in a parameter value text, which
+// is stored in ASCII.
+TEST(Writers, CharactersThatXmlCannotHoldAreWrittenAsTheReplacementCharacter)
+{
+    const auto text = [](std::initializer_list<wchar_t> characters)
+    {
+        wxString built;
+        for (const wchar_t character : characters)
+            built += wxUniChar(static_cast<wxUint32>(character));
+        return built;
+    };
+    const struct
+    {
+        const char* what;
+        wxString typed;
+        wxString stored;
+        const char* storedAscii;
+    } cases[] = {
+        {"control characters", text({'B', 0x01, 'q', 0x1F, 0x7F}),
+         text({'B', 0xFFFD, 'q', 0xFFFD, 0x7F}), "B_q_\x7f"},
+        {"no characters", text({'a', 0xFFFE, 0xFFFF}), text({'a', 0xFFFD, 0xFFFD}), "a__"},
+        {"lone surrogates", text({0xD800, 'x', 0xDFFF}), text({0xFFFD, 'x', 0xFFFD}), "_x_"},
+        {"beyond Unicode", text({'x', 0x110000}), text({'x', 0xFFFD}), "x_"},
+        {"what XML holds", text({'a', '\t', 'b', '\n', 'c', '\r', 0xE000, 0xFFFD, 0x10348}),
+         text({'a', '\t', 'b', '\n', 'c', '\r', 0xE000, 0xFFFD, 0x10348}), "a\tb\nc\r___"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const SeriesList list = documents_test::ListOfTexts(c.typed, c.typed, c.typed, c.typed);
+
+        // The export's names are the keys' translations: one that is no XML name gives way.
+        for (const Writer& writer :
+             EveryWriter([&c](const wxString& key) { return key + c.typed; }))
+        {
+            SCOPED_TRACE(writer.what);
+            TiXmlDocument document;
+            writer.write(document, list);
+            const auto loaded = Loaded(Printed(document));
+            ASSERT_NE(loaded->GetRoot(), nullptr);
+            if (!writer.read)
+                continue;
+            const std::vector<std::unique_ptr<Series>> read =
+                writer.read(loaded->GetRoot()->GetChildren());
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(read[0]->GetName(), c.stored);
+            EXPECT_EQ(read[0]->GetCalcBlock(), c.stored);
+            EXPECT_EQ(read[0]->GetDynParamsSettings().values.at(0), c.storedAscii);
+            if (writer.measureIndent)
+            {
+                EXPECT_EQ(read[0]->MeasureUnitText(0), c.stored);
+            }
+        }
+
+        const std::vector<TabToWrite> tabs = {{c.typed, list}};
+        TiXmlDocument document;
+        WriteTabsDocument(document, tabs);
+        EXPECT_EQ(ReadTabs(Loaded(Printed(document))->GetRoot()->GetChildren()).at(0).name,
+                  c.stored);
+    }
 }
 
 } // namespace

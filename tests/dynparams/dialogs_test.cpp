@@ -317,6 +317,53 @@ TEST_F(DynParamsDialogTest, ActivatingARowEditsItsValueInPlace)
     EXPECT_FALSE(dialog.GetSettings().rollbackAlgorithm);
 }
 
+TEST_F(DynParamsDialogTest, EnterAndF2InTheListEditTheFocusedRowOrElseTheFirst)
+{
+    Read({SimValue::Float(1.0f), SimValue::Float(2.0f), SimValue::Float(3.0f)});
+    DlgSetDynamicParamsDevice dialog(nullptr, info, algorithms);
+    dialog.Show();
+    ASSERT_TRUE(YieldUntil([&] { return dialog.IsShownOnScreen(); }));
+    wxListCtrl& list = List(dialog);
+    // Whether the dialog took the key, as the list asks before it handles the key itself.
+    auto press = [&list](int key)
+    {
+        wxListEvent pressed(wxEVT_LIST_KEY_DOWN, list.GetId());
+        pressed.SetEventObject(&list);
+        pressed.m_code = key;
+        return list.ProcessWindowEvent(pressed);
+    };
+    auto endEdit = [&list]
+    {
+        list.EndEditLabel(true);
+        YieldFor(std::chrono::milliseconds(20));
+    };
+
+    ASSERT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), -1);
+    EXPECT_TRUE(press(WXK_RETURN));
+    ASSERT_NE(list.GetEditControl(), nullptr);
+    EXPECT_EQ(list.GetEditControl()->GetValue(), "1");
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 0);
+    endEdit();
+
+    list.SetItemState(2, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    for (int key : {WXK_F2, WXK_NUMPAD_ENTER})
+    {
+        EXPECT_TRUE(press(key)) << key;
+        ASSERT_NE(list.GetEditControl(), nullptr) << key;
+        EXPECT_EQ(list.GetEditControl()->GetValue(), "3") << key;
+        endEdit();
+    }
+    // Other keys go on to the list's own handling.
+    EXPECT_FALSE(press(WXK_DOWN));
+    EXPECT_EQ(list.GetEditControl(), nullptr);
+
+    // Enter in an empty list opens nothing and still does not reach the default button.
+    list.DeleteAllItems();
+    EXPECT_TRUE(press(WXK_RETURN));
+    EXPECT_EQ(list.GetEditControl(), nullptr);
+    EXPECT_TRUE(dialog.GetSettings().values.empty());
+}
+
 TEST_F(DynParamsDialogTest, ShownModallyOkAndCancelEndTheDialog)
 {
     Read(SampleParameterValues());

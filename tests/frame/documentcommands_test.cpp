@@ -5,6 +5,9 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stattext.h>
@@ -41,7 +44,9 @@ protected:
         dialog->GetEfficiencyField()->SetValue(efficiency);
         dialog->GetCoefficientField()->SetValue(coefficient);
         if (result == wxID_OK)
-            dialog->TakeValues();
+        {
+            EXPECT_TRUE(dialog->TakeValues());
+        }
         return result;
     }
 
@@ -164,26 +169,110 @@ TEST_F(DocumentCommandsTest, SaveProposesADatedNameInTheXmlFolderWithTheTabsFilt
     EXPECT_EQ(frame->GetTitle(), "Kalvit");
 }
 
-TEST_F(DocumentCommandsTest, AnotherFileOfTheWrittenNameIsReplacedOnlyOnYes)
+// The save dialog asks nothing itself: the one question names the file that would be replaced,
+// whether the operator chose it or a file of another extension.
+TEST_F(DocumentCommandsTest, AnyExistingFileIsReplacedOnlyOnYes)
 {
-    WriteFile(InFolder("plan.xml"), "the measures of another day");
-    for (int answer : {wxID_NO, wxID_CANCEL})
+    const struct
     {
-        wxTEST_DIALOG(
-            Command(MenuSave), ExpectFileDialog(InFolder("plan.sxml")),
-            ExpectMessage("File " + InFolder("plan.xml") + " exists. Replace it?", answer));
-        EXPECT_EQ(ReadFile(InFolder("plan.xml")), "the measures of another day");
-        EXPECT_TRUE(List(0).modified);
-        EXPECT_EQ(frame->GetTitle(), "Kalvit");
+        const char* chosen;
+        const char* written;
+        const char* root;
+    } cases[] = {{"plan.sxml", "plan.xml", "scripts"}, {"plan.xml", "plan.xml", "archive"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        WriteFile(InFolder(c.written), "the measures of another day");
+        const wxString question = "File " + InFolder(c.written) + " exists. Replace it?";
+        for (int answer : {wxID_NO, wxID_CANCEL})
+        {
+            wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder(c.chosen)),
+                          ExpectMessage(question, answer));
+            EXPECT_EQ(ReadFile(InFolder(c.written)), "the measures of another day");
+            EXPECT_TRUE(List(0).modified);
+            EXPECT_EQ(frame->GetTitle(), "Kalvit");
+        }
+        wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder(c.chosen)),
+                      ExpectMessage(question, wxID_YES));
+        EXPECT_EQ(RootOf(InFolder(c.written)), c.root);
+        EXPECT_FALSE(List(0).modified);
+        List(0).modified = true;
+        frame->SetTitle("Kalvit");
     }
-    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("plan.sxml")),
-                  ExpectMessage("File " + InFolder("plan.xml") + " exists. Replace it?", wxID_YES));
-    EXPECT_EQ(RootOf(InFolder("plan.xml")), "scripts");
-    EXPECT_FALSE(List(0).modified);
 
-    // The file the operator chose is replaced without a question.
-    Save("plan.xml");
-    EXPECT_EQ(RootOf(InFolder("plan.xml")), "archive");
+    WriteFile(InFolder("plan.tsk"), "the coefficients of another day");
+    const wxString question = "File " + InFolder("plan.tsk") + " exists. Replace it?";
+    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("plan.tsk")),
+                  ExpectMessage(question, wxID_NO));
+    EXPECT_EQ(ReadFile(InFolder("plan.tsk")), "the coefficients of another day");
+    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("plan.tsk")),
+                  ExpectMessage(question, wxID_YES),
+                  wxExpectModal<DlgEnterCoefs>("1", "2", wxID_OK));
+    EXPECT_EQ(ReadFile(InFolder("plan.tsk")).substr(0, 18), "1.000000 2.000000\n");
+}
+
+// Only a regular file is replaced: a FIFO where the file would go is refused with the save
+// error and left as it was; a dangling link gets its target created.
+TEST_F(DocumentCommandsTest, WhatIsNoFileIsRefusedAndADanglingLinkGetsItsTarget)
+{
+    ASSERT_EQ(mkfifo(InFolder("run1.xml").fn_str(), 0600), 0);
+    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("run1.txml")),
+                  ExpectMessage("Cann't save file " + InFolder("run1.xml") + "!", wxID_OK));
+    struct stat status;
+    ASSERT_EQ(lstat(InFolder("run1.xml").fn_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(List(0).modified);
+    EXPECT_TRUE(List(1).modified);
+    EXPECT_EQ(frame->GetTitle(), "Kalvit");
+
+    ASSERT_EQ(symlink("made.xml", InFolder("run2.xml").fn_str()), 0);
+    Save("run2.txml");
+    EXPECT_EQ(RootOf(InFolder("made.xml")), "tabs");
+    ASSERT_EQ(lstat(InFolder("run2.xml").fn_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_FALSE(List(0).modified);
+}
+
+// With no tab the dialog still comes: all tabs are none, a document of the current tab needs one.
+TEST_F(DocumentCommandsTest, SaveWithoutATabWritesNoTabsOrNeedsATab)
+{
+    List(0).modified = List(1).modified = false;
+    while (frame->GetTabCount() > 0)
+        Command(MenuDeleteTab);
+    Save("none.txml");
+    EXPECT_EQ(ReadFile(InFolder("none.xml")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<tabs />\n");
+    EXPECT_EQ(frame->GetTitle(), "Kalvit: none");
+    for (const char* chosen : {"one.xml", "one.sxml", "one.exml", "one.tsk"})
+    {
+        SCOPED_TRACE(chosen);
+        wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder(chosen)),
+                      ExpectMessage("Need select item", wxID_OK));
+        EXPECT_FALSE(wxFileExists(InFolder("one.xml")));
+        EXPECT_FALSE(wxFileExists(InFolder("one.tsk")));
+    }
+}
+
+// A tab's name is kept as typed or read, "&" and tab characters included, and written so.
+TEST_F(DocumentCommandsTest, TabNamesAreKeptAsTypedAndWrittenSo)
+{
+    wxTEST_DIALOG(Command(MenuCreateTab), TextEntryAnswer("R&D lab", wxID_OK));
+    ASSERT_EQ(frame->GetTabCount(), 3);
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(2), "R&D lab");
+    wxTEST_DIALOG(Command(MenuRenameTab), TextEntryAnswer("R&&D", wxID_OK));
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(2), "R&&D");
+    Save("named.txml");
+    EXPECT_NE(ReadFile(InFolder("named.xml")).find("<tab name=\"R&amp;&amp;D\">"),
+              std::string::npos);
+
+    WriteFile(InFolder("in.xml"), "<tabs><tab name=\"R&amp;D lab\"><scripts/></tab>"
+                                  "<tab name=\"a&#x09;b\"><scripts/></tab></tabs>");
+    wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(InFolder("in.xml")));
+    ASSERT_EQ(frame->GetTabCount(), 2);
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(0), "R&D lab");
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(1), "a\tb");
+    Save("read.txml");
+    EXPECT_NE(ReadFile(InFolder("read.xml")).find("<tab name=\"R&amp;D lab\">"), std::string::npos);
 }
 
 // Chooses a path in a folder that is gone, a regular file in its place, once the dialog ends.
@@ -223,10 +312,10 @@ TEST_F(DocumentCommandsTest, TheTaskFileHoldsTheCoefficientsAndTheSeriesLines)
 {
     wxString label;
     wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("plan.tsk")),
-                  wxExpectModal<DlgEnterCoefs>("0.85", "1,5", wxID_OK, &label));
+                  wxExpectModal<DlgEnterCoefs>("0x10", "1,5", wxID_OK, &label));
     // The second series has no measures: its line carries its true value and an average of 0.
     const Series& measured = *List(0).series[0];
-    EXPECT_EQ(ReadFile(InFolder("plan.tsk")), "0.850000 1.000000\n100.0000 " +
+    EXPECT_EQ(ReadFile(InFolder("plan.tsk")), "16.000000 1.000000\n100.0000 " +
                                                   measured.AverageText().utf8_string() +
                                                   "\n50.0000 0\n");
     EXPECT_EQ(label, "Effectivity of registration (Bq)");
@@ -254,7 +343,7 @@ TEST_F(DocumentCommandsTest, ACancelledOrEmptyTaskFileWritesNothingButSetsTheTit
     EXPECT_EQ(frame->GetTitle(), "Kalvit: empty");
 }
 
-TEST(DlgEnterCoefs, ShowsZerosAndReadsLeadingNumbersWithADecimalPoint)
+TEST(DlgEnterCoefs, ShowsZerosAndReadsLeadingNumbersAsTheCLibraryDoes)
 {
     auto* dialog = new DlgEnterCoefs(nullptr, "mSv");
     EXPECT_EQ(dialog->GetTitle(), "Enter the coefficients");
@@ -266,14 +355,50 @@ TEST(DlgEnterCoefs, ShowsZerosAndReadsLeadingNumbersWithADecimalPoint)
     {
         const char* typed;
         double value;
-    } cases[] = {{"0.0", 0.0}, {"1,5", 1.0}, {"", 0.0}, {"abc", 0.0}, {" -2.5e1x", -25.0}};
+    } cases[] = {{"0.0", 0.0},        {"1,5", 1.0},   {"", 0.0},       {"abc", 0.0},
+                 {" -2.5e1x", -25.0}, {"0x10", 16.0}, {"1e-999", 0.0}, {"-0x1p-2", -0.25}};
     for (const auto& c : cases)
     {
         dialog->GetEfficiencyField()->SetValue(c.typed);
         dialog->GetCoefficientField()->SetValue(c.typed);
-        dialog->TakeValues();
+        EXPECT_TRUE(dialog->TakeValues()) << c.typed;
         EXPECT_DOUBLE_EQ(dialog->registrationEfficiency, c.value) << c.typed;
         EXPECT_DOUBLE_EQ(dialog->recalculationCoefficient, c.value) << c.typed;
+    }
+    DestroyAndWait(dialog);
+}
+
+// OK with a field that gives no finite number names the field and leaves the dialog open, its
+// results as they were.
+TEST(DlgEnterCoefs, OkRefusesAFieldWithoutAFiniteNumberAndStaysOpen)
+{
+    auto* dialog = new DlgEnterCoefs(nullptr, "mSv");
+    dialog->Show();
+    const wxString efficiency =
+        "The field \"Effectivity of registration (mSv)\" holds no finite number";
+    const wxString coefficient =
+        "The field \"Coefficient of recalculation (mSv)\" holds no finite number";
+    const struct
+    {
+        const char* efficiency;
+        const char* coefficient;
+        const wxString& message;
+    } cases[] = {{"1e999", "1", efficiency},
+                 {"inf", "nan", efficiency},
+                 {"-INFINITY", "1", efficiency},
+                 {"0.5", "nan(1)", coefficient},
+                 {"2", "-1e400", coefficient}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.efficiency + std::string(" ") + c.coefficient);
+        dialog->GetEfficiencyField()->SetValue(c.efficiency);
+        dialog->GetCoefficientField()->SetValue(c.coefficient);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog);
+        wxTEST_DIALOG(dialog->ProcessWindowEvent(ok), ExpectMessage(c.message, wxID_OK));
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_EQ(dialog->registrationEfficiency, 0.0);
+        EXPECT_EQ(dialog->recalculationCoefficient, 0.0);
     }
     DestroyAndWait(dialog);
 }
@@ -310,8 +435,25 @@ struct OpenCase
     const char* firstSeries;
 };
 
+// An archive whose series are nested count levels deep in further elements, malformed when
+// asked: the toolkit's tree of it would overflow the stack when it is freed.
+std::string NestedArchive(int count, bool malformed)
+{
+    std::string document = "<archive><series name=\"Deep\"><measures>";
+    document.reserve(document.size() + count * 8);
+    for (int level = 0; level < count; ++level)
+        document += "<m>";
+    if (malformed)
+        return document + "<";
+    for (int level = 0; level < count; ++level)
+        document += "</m>";
+    return document + "</measures></series></archive>";
+}
+
 TEST_F(DocumentCommandsTest, OpenReadsByTheRootAndAsksBeforeUnsavedSeriesAreLost)
 {
+    const std::string deep = NestedArchive(150000, false);
+    const std::string deepMalformed = NestedArchive(150000, true);
     const OpenCase cases[] = {
         {"scripts into a saved tab", ScriptsDocument, false, wxID_NONE, nullptr, 2, "Read"},
         {"scripts into a modified tab", ScriptsDocument, true, wxID_YES, nullptr, 2, "Read"},
@@ -325,6 +467,13 @@ TEST_F(DocumentCommandsTest, OpenReadsByTheRootAndAsksBeforeUnsavedSeriesAreLost
          "Error parse xml file", 2, "Cs-137"},
         {"a file that is no XML", "Report of 15 December", true, wxID_NONE, "Cann't load file %s!",
          2, "Cs-137"},
+        // Refused before the tree is built, and before any question.
+        {"150,000 levels", deep.c_str(), true, wxID_NONE, "Cann't load file %s!", 2, "Cs-137"},
+        {"150,000 levels, malformed", deepMalformed.c_str(), true, wxID_NONE,
+         "Cann't load file %s!", 2, "Cs-137"},
+        {"an entity declared", R"(<!DOCTYPE scripts [<!ENTITY n "Read">]><scripts><series
+            name="&n;">&n;</series></scripts>)",
+         false, wxID_NONE, "Cann't load file %s!", 2, "Cs-137"},
     };
     for (const OpenCase& c : cases)
     {
@@ -374,6 +523,7 @@ TEST_F(DocumentCommandsTest, OpenReadsByTheRootAndAsksBeforeUnsavedSeriesAreLost
 
 TEST_F(DocumentCommandsTest, OpenWithoutATabCreatesTabOneForTheSeries)
 {
+    List(0).modified = List(1).modified = false;
     while (frame->GetTabCount() > 0)
         Command(MenuDeleteTab);
     const wxString path = InFolder("in.xml");

@@ -225,11 +225,10 @@ TEST_F(FrameTest, DeleteTabOnTheSecondOfThreeMakesTheFormerThirdCurrent)
     MainPanel* third = frame->GetTab(2);
     first->GetSeriesList().Add(std::make_unique<Series>("Kept", 1.0, 1, 1, 1, ""));
     frame->GetNotebook()->SetSelection(1);
-    frame->GetCurrentSeriesList()->modified = true;
     frame->GetCurrentSeriesList()->Add(std::make_unique<Series>("Gone", 1.0, 1, 1, 1, ""));
     const wxWeakRef<PanelSeries> deletedPanel = frame->GetCurrentPanelSeries();
     const wxWeakRef<PanelMeasures> deletedMeasures = frame->GetCurrentPanelMeasures();
-    Command(MenuDeleteTab); // no question, although the tab is modified
+    Command(MenuDeleteTab); // no question: the tab holds nothing unsaved
     EXPECT_FALSE(deletedPanel);
     EXPECT_FALSE(deletedMeasures);
     ASSERT_EQ(1u, first->GetSeriesList().series.size());
@@ -243,6 +242,25 @@ TEST_F(FrameTest, DeleteTabOnTheSecondOfThreeMakesTheFormerThirdCurrent)
     EXPECT_EQ(&third->GetSeriesList(), frame->GetCurrentSeriesList());
     EXPECT_EQ(third->GetPanelSeries(), frame->GetCurrentPanelSeries());
     EXPECT_EQ("3", frame->GetNotebook()->GetPageText(1));
+}
+
+// A deleted tab cannot be had back: one with unsaved series goes only on Yes.
+TEST_F(FrameTest, DeleteTabOfAModifiedTabAsksAndDeletesOnlyOnYes)
+{
+    AddTabsUpTo(2);
+    MainPanel* second = frame->GetTab(1);
+    second->GetSeriesList().modified = true;
+    for (const int answer : {wxID_NO, wxID_CANCEL, wxID_YES})
+    {
+        MessageAnswer::Seen seen;
+        wxTEST_DIALOG(Command(MenuDeleteTab), MessageAnswer(answer, &seen));
+        EXPECT_EQ("All not save data be lost. Continue?", seen.message);
+        EXPECT_EQ("Information", seen.caption);
+        EXPECT_TRUE(seen.style & wxNO_DEFAULT);
+        EXPECT_TRUE(seen.style & wxICON_INFORMATION);
+        EXPECT_EQ(answer == wxID_YES ? 1 : 2, frame->GetTabCount()) << answer;
+    }
+    EXPECT_EQ(0, frame->GetCurrentTab());
 }
 
 TEST_F(FrameTest, DeleteTabOnTheLastOfThreeMakesTheSecondCurrent)

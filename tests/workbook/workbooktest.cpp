@@ -3,9 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <thread>
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
@@ -20,6 +25,44 @@ LibreOfficeOptions HeadlessOptions()
 std::unique_ptr<LibreOfficeEngine> HeadlessEngine(const LibreOfficeOptions& options)
 {
     return std::make_unique<LibreOfficeEngine>(options);
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+namespace
+{
+
+bool SomeProcessMentions(const std::string& text)
+{
+    DIR* processes = opendir("/proc");
+    bool found = false;
+    while (const dirent* entry = processes != nullptr ? readdir(processes) : nullptr)
+    {
+        std::ifstream file(std::string("/proc/") + entry->d_name + "/cmdline");
+        const std::string line{std::istreambuf_iterator<char>(file), {}};
+        found = found || line.find(text) != std::string::npos;
+    }
+    if (processes != nullptr)
+        closedir(processes);
+    return found;
+}
+
+} // namespace
+
+bool NoProcessMentions(const std::string& text, std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (SomeProcessMentions(text))
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 TempFolder::TempFolder()

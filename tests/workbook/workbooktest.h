@@ -3,9 +3,11 @@
 // Support for the workbook tests: they drive the real engine, without a window, each engine with
 // its own profile and pipe, and read the saved workbooks with a second reader (xlrd).
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -37,6 +39,13 @@ LibreOfficeOptions HeadlessOptions();
 std::unique_ptr<LibreOfficeEngine>
 HeadlessEngine(const LibreOfficeOptions& options = HeadlessOptions());
 
+// True when something, even a dangling link, lies under path.
+bool PathExists(const std::string& path);
+// Waits up to bound until no process has text in its command line (the office names its pipe and
+// its profile there); false when one still has.
+bool NoProcessMentions(const std::string& text,
+                       std::chrono::milliseconds bound = std::chrono::seconds(10));
+
 // A fresh folder for a test's workbooks, removed with everything in it.
 class TempFolder
 {
@@ -45,6 +54,7 @@ public:
     ~TempFolder();
 
     wxString File(const wxString& name) const;
+    wxString Path() const { return path; }
     // The names of the files in it, hidden ones too.
     std::set<wxString> Files() const;
 

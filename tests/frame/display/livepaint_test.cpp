@@ -1,7 +1,5 @@
+#include "tests/frame/display/screenpixels.h"
 #include "tests/frame/frametestsupport.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <vector>
 
@@ -17,24 +15,6 @@
 
 namespace
 {
-
-// The pixels of a window's area as the display shows them now: read through the toolkit's own
-// connection, so the server has carried out everything the toolkit drew before.
-std::vector<unsigned long> ScreenPixels(const wxWindow& window)
-{
-    Display* display = wxGetX11Display();
-    const wxRect rect = window.GetScreenRect();
-    std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, rect.width,
-                              rect.height, AllPlanes, ZPixmap);
-    if (!image)
-        return pixels;
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x)
-            pixels.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return pixels;
-}
 
 class LivePaintTest : public FrameTest
 {

@@ -1,0 +1,116 @@
+#include "documents/workbook/officepipe.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+OfficePipe::~OfficePipe()
+{
+    if (descriptor >= 0)
+        close(descriptor);
+}
+
+wxString OfficePipe::RandomName()
+{
+    unsigned char bytes[16];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+        return wxString();
+    wxString name = "kalvit-";
+    for (unsigned char byte : bytes)
+        name << wxString::Format("%02x", byte);
+    return name;
+}
+
+std::string OfficePipe::PathOf(const wxString& name)
+{
+    // As the office's runtime chooses the folder and names the file.
+    const char* folder = access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
+    return std::string(folder) + "/OSL_PIPE_" + std::to_string(geteuid()) + "_" +
+           name.utf8_string();
+}
+
+OfficePipe::Attempt OfficePipe::Connect(const std::string& path)
+{
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? Attempt::NotYet : Attempt::Refused;
+    // Any other user may have made it, and the office makes its own reachable by this user only.
+    if (!S_ISSOCK(status.st_mode) || status.st_uid != geteuid() ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return Attempt::Refused;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return Attempt::Refused;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0)
+        return Attempt::NotYet;
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        // EAGAIN: a listener whose queue is full, which may never accept.
+        const int error = errno;
+        close(socket);
+        return error == ECONNREFUSED || error == ENOENT || error == EAGAIN ? Attempt::NotYet
+                                                                           : Attempt::Refused;
+    }
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const int flags = fcntl(socket, F_GETFL);
+    if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != geteuid() ||
+        flags < 0 || fcntl(socket, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    {
+        close(socket);
+        return Attempt::Refused;
+    }
+    if (descriptor >= 0)
+        close(descriptor);
+    descriptor = socket;
+    return Attempt::Connected;
+}
+
+std::size_t OfficePipe::Read(void* buffer, std::size_t size)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (descriptor >= 0 && done < size)
+    {
+        const ssize_t read = recv(descriptor, bytes + done, size - done, 0);
+        if (read > 0)
+            done += static_cast<std::size_t>(read);
+        else if (read == 0 || errno != EINTR)
+            break;
+    }
+    return done;
+}
+
+bool OfficePipe::Write(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (descriptor >= 0 && done < size)
+    {
+        // A peer that has gone fails the write instead of ending the program.
+        const ssize_t written = send(descriptor, bytes + done, size - done, MSG_NOSIGNAL);
+        if (written >= 0)
+            done += static_cast<std::size_t>(written);
+        else if (errno != EINTR)
+            return false;
+    }
+    return done == size;
+}
+
+void OfficePipe::Cut()
+{
+    // The descriptor stays open until the object goes, so that no other file can take its
+    // number while a read or write of another thread still uses it.
+    if (descriptor >= 0)
+        shutdown(descriptor, SHUT_RDWR);
+}

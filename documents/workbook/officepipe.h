@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <wx/string.h>
+
+// The client end of the office's pipe: a Unix socket in the shared temporary folder, where anyone
+// may create a file first. Only a socket of this user that no one else can reach is taken, and
+// only a peer of this user; another thread can cut the connection at any moment, which ends a
+// read or write that waits on a peer that never answers.
+class OfficePipe
+{
+public:
+    enum class Attempt
+    {
+        Connected,
+        // Nothing listens under the path yet: the office may still be starting.
+        NotYet,
+        // Something else lies under the path, or another user answers: never to be used.
+        Refused,
+    };
+
+    OfficePipe() = default;
+    ~OfficePipe();
+
+    OfficePipe(const OfficePipe&) = delete;
+    OfficePipe& operator=(const OfficePipe&) = delete;
+
+    // "kalvit-" and 128 bits of the system's random source in hex, so that no one can make the
+    // socket before the office does; empty when the random source fails.
+    static wxString RandomName();
+    // Where the office makes the socket of a pipe of that name.
+    static std::string PathOf(const wxString& name);
+
+    // One try, without waiting: a peer that does not accept cannot hold it.
+    Attempt Connect(const std::string& path);
+    // Reads size bytes; the count read, less at the end of the stream, on an error or once cut.
+    std::size_t Read(void* buffer, std::size_t size);
+    // False on an error or once cut.
+    bool Write(const void* data, std::size_t size);
+    // Ends every read and write of the connection, waiting or to come; safe on any thread once
+    // connected.
+    void Cut();
+
+private:
+    int descriptor = -1;
+};

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "documents/workbook/officeprofile.h"
+#include "tests/workbook/workbooktest.h"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+constexpr uid_t kNobody = 65534;
+
+std::string LockOf(const wxString& workbook)
+{
+    return std::string(OfficeLockFilePath(workbook).fn_str());
+}
+
+std::string NameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// How the office is when its engine goes.
+enum class OfficeAtTheEnd
+{
+    Answers,
+    Hangs,
+    Died,
+};
+
+class EngineEnd : public testing::TestWithParam<OfficeAtTheEnd>
+{
+};
+
+TEST_P(EngineEnd, ClosesTheWorkbookEndsTheOfficeAndLeavesNothingBehind)
+{
+    TempFolder folder;
+    const wxString path = folder.File("calc.xls");
+    LibreOfficeOptions options = HeadlessOptions();
+    options.callLimit = 1500ms;
+    auto engine = HeadlessEngine(options);
+    ASSERT_TRUE(engine->Start());
+    ASSERT_TRUE(engine->OpenWorkbook(path, true));
+    // Typed by the operator and not saved.
+    engine->SetCellTyped("A1", "12,5");
+    const std::string profile(engine->ProfileFolder().fn_str());
+    const std::vector<std::string> sockets = engine->OfficeSockets();
+    // Its pipe and the one by which a second office of the same profile would find it.
+    ASSERT_EQ(sockets.size(), 2u);
+    ASSERT_TRUE(PathExists(LockOf(path)));
+    if (GetParam() != OfficeAtTheEnd::Answers)
+        kill(-engine->OfficeProcessId(), GetParam() == OfficeAtTheEnd::Hangs ? SIGSTOP : SIGKILL);
+
+    engine.reset();
+    EXPECT_TRUE(NoProcessMentions(NameOf(profile)));
+    EXPECT_FALSE(PathExists(profile));
+    for (const std::string& socket : sockets)
+        EXPECT_FALSE(PathExists(socket)) << socket;
+    EXPECT_EQ(folder.Files(), std::set<wxString>{"calc.xls"});
+    // Closing saved what the operator typed.
+    if (GetParam() == OfficeAtTheEnd::Answers)
+    {
+        EXPECT_DOUBLE_EQ(ReadXls(path).Number("A1"), 12.5);
+    }
+}
+
+const char* NameOf(OfficeAtTheEnd office)
+{
+    switch (office)
+    {
+    case OfficeAtTheEnd::Answers:
+        return "Answers";
+    case OfficeAtTheEnd::Hangs:
+        return "Hangs";
+    default:
+        return "Died";
+    }
+}
+
+void PrintTo(OfficeAtTheEnd office, std::ostream* out)
+{
+    *out << NameOf(office);
+}
+
+INSTANTIATE_TEST_SUITE_P(Office, EngineEnd,
+                         testing::Values(OfficeAtTheEnd::Answers, OfficeAtTheEnd::Hangs,
+                                         OfficeAtTheEnd::Died),
+                         [](const testing::TestParamInfo<OfficeAtTheEnd>& info)
+                         { return NameOf(info.param); });
+
+// The program's mask for the object's lifetime.
+class ScopedMask
+{
+public:
+    explicit ScopedMask(mode_t mask) : former(umask(mask)) {}
+    ~ScopedMask() { umask(former); }
+
+private:
+    mode_t former;
+};
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
+}
+
+TEST(PrivateOffice, UnderAnOpenMaskTheOfficesFilesAreItsOwnAndTheOperatorsWorkbookIsNot)
+{
+    const ScopedMask open(0);
+    TempFolder folder;
+    const wxString path = folder.File("calc.xls");
+    auto engine = HeadlessEngine();
+    ASSERT_TRUE(engine->Start());
+    ASSERT_TRUE(engine->OpenWorkbook(path, true));
+    engine->StoreCopy(folder.File("copy.xls"));
+
+    const std::vector<std::string> sockets = engine->OfficeSockets();
+    ASSERT_FALSE(sockets.empty());
+    for (const std::string& socket : sockets)
+        EXPECT_EQ(ModeOf(socket) & (S_IRWXG | S_IRWXO), 0u) << socket;
+    // The pipe's name says nothing of the program: 128 random bits.
+    const std::regex randomPipe(".*/OSL_PIPE_" + std::to_string(geteuid()) +
+                                "_kalvit-[0-9a-f]{32}");
+    EXPECT_EQ(std::count_if(sockets.begin(), sockets.end(),
+                            [&](const std::string& socket)
+                            { return std::regex_match(socket, randomPipe); }),
+              1)
+        << sockets[0];
+
+    const std::string profile(engine->ProfileFolder().fn_str());
+    std::vector<std::string> entries{profile};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(profile))
+        entries.push_back(entry.path().string());
+    // The seed, the office's settings and its temporary files at least.
+    EXPECT_GT(entries.size(), 10u);
+    for (const std::string& entry : entries)
+        EXPECT_EQ(ModeOf(entry) & (S_IRWXG | S_IRWXO), 0u) << entry;
+
+    // What the office made for the operator has the mode of any new file of the program.
+    for (const char* document : {"calc.xls", "copy.xls", ".~lock.calc.xls#"})
+        EXPECT_EQ(ModeOf(std::string(folder.File(document).fn_str())), 0666u) << document;
+}
+
+// The temporary folder of this program and of the programs it starts, for the object's
+// lifetime: what other tests' programs leave or remove meanwhile stays apart.
+class ScopedTemporaryFolder
+{
+public:
+    explicit ScopedTemporaryFolder(const wxString& path)
+    {
+        if (const char* value = std::getenv("TMPDIR"))
+            former = value;
+        setenv("TMPDIR", path.fn_str(), 1);
+    }
+    ~ScopedTemporaryFolder()
+    {
+        if (former)
+            setenv("TMPDIR", former->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+private:
+    std::optional<std::string> former;
+};
+
+// A program of its own that holds an engine with a workbook open until it is killed.
+class EngineHolder
+{
+public:
+    explicit EngineHolder(const wxString& workbook) : workbook(workbook)
+    {
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0)
+            return;
+        const std::string program = KALVIT_ENGINE_HOLDER;
+        const std::string argument(workbook.fn_str());
+        pid = fork();
+        if (pid == 0)
+        {
+            dup2(output[1], STDOUT_FILENO);
+            execl(program.c_str(), program.c_str(), argument.c_str(), nullptr);
+            _exit(127);
+        }
+        close(output[1]);
+        ReadReport(output[0]);
+        close(output[0]);
+    }
+    ~EngineHolder() { Kill(); }
+
+    EngineHolder(const EngineHolder&) = delete;
+    EngineHolder& operator=(const EngineHolder&) = delete;
+
+    bool Ready() const { return office > 0 && !profile.empty() && !sockets.empty(); }
+    void Kill()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+    // Everything of it that lies outside its profile.
+    std::vector<std::string> Outside() const
+    {
+        std::vector<std::string> paths = sockets;
+        paths.push_back(LockOf(workbook));
+        return paths;
+    }
+
+    wxString workbook;
+    pid_t pid = 0;
+    pid_t office = 0;
+    std::string profile;
+    std::vector<std::string> sockets;
+
+private:
+    void ReadReport(int output)
+    {
+        std::string report;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (report.find("\n\n") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+        {
+            pollfd readable{output, POLLIN, 0};
+            char buffer[4096];
+            if (poll(&readable, 1, 100) <= 0)
+                continue;
+            const ssize_t read = ::read(output, buffer, sizeof buffer);
+            if (read <= 0)
+                break;
+            report.append(buffer, static_cast<size_t>(read));
+        }
+        std::istringstream lines(report);
+        std::string line;
+        if (std::getline(lines, line))
+            office = static_cast<pid_t>(std::atol(line.c_str()));
+        std::getline(lines, profile);
+        while (std::getline(lines, line) && !line.empty())
+            sockets.push_back(line);
+    }
+};
+
+void GiveAwayToNobody(const std::string& folder)
+{
+    lchown(folder.c_str(), kNobody, kNobody);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        lchown(entry.path().c_str(), kNobody, kNobody);
+}
+
+TEST(KilledProgram, LeavesNoOfficeAndTheNextStartRemovesWhatItLeftButNoRunningOrOtherUsersFiles)
+{
+    TempFolder temporary;
+    const ScopedTemporaryFolder apart(temporary.Path());
+    TempFolder folder;
+    EngineHolder killed(folder.File("killed.xls"));
+    EngineHolder running(folder.File("running.xls"));
+    // Files of another user can be made by root only.
+    std::optional<EngineHolder> foreign;
+    if (geteuid() == 0)
+        foreign.emplace(folder.File("foreign.xls"));
+    ASSERT_TRUE(killed.Ready());
+    ASSERT_TRUE(running.Ready());
+    ASSERT_TRUE(!foreign || foreign->Ready());
+    ASSERT_EQ(NameOf(killed.profile).rfind("kalvit-office-", 0), 0u) << killed.profile;
+    ASSERT_EQ(std::filesystem::path(killed.profile).parent_path(), temporary.Path().utf8_string());
+
+    killed.Kill();
+    EXPECT_TRUE(NoProcessMentions(NameOf(killed.profile))) << "an office outlived its program";
+    EXPECT_TRUE(PathExists(killed.profile));
+    for (const std::string& path : killed.Outside())
+        EXPECT_TRUE(PathExists(path)) << path;
+    if (foreign)
+    {
+        foreign->Kill();
+        EXPECT_TRUE(NoProcessMentions(NameOf(foreign->profile)));
+        GiveAwayToNobody(foreign->profile);
+    }
+
+    auto next = HeadlessEngine();
+    ASSERT_TRUE(next->Start());
+    EXPECT_FALSE(PathExists(killed.profile));
+    for (const std::string& path : killed.Outside())
+        EXPECT_FALSE(PathExists(path)) << path;
+    EXPECT_TRUE(PathExists(running.profile));
+    for (const std::string& path : running.Outside())
+        EXPECT_TRUE(PathExists(path)) << path;
+    EXPECT_EQ(kill(running.office, 0), 0) << "the running program's office was ended";
+    if (foreign)
+    {
+        EXPECT_TRUE(PathExists(foreign->profile));
+        for (const std::string& path : foreign->Outside())
+        {
+            EXPECT_TRUE(PathExists(path)) << path;
+            unlink(path.c_str());
+        }
+        std::filesystem::remove_all(foreign->profile);
+    }
+    // The killed workbook opens again, no lock in its way.
+    EXPECT_TRUE(next->OpenWorkbook(killed.workbook, false));
+
+    next.reset();
+    running.Kill();
+    EXPECT_TRUE(NoProcessMentions(NameOf(running.profile)));
+    OfficeProfile::RemoveLeftovers();
+    for (const std::string& path : running.Outside())
+        EXPECT_FALSE(PathExists(path)) << path;
+}
+
+} // namespace
