@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/run/progressscale.h"
 #include "app/run/releaseprogress.h"
 
 class wxProgressDialog;
@@ -12,12 +13,14 @@ class wxProgressDialog;
 class WxReleaseProgress : public ReleaseProgress
 {
 public:
-    WxReleaseProgress(wxProgressDialog& dialog, std::function<bool()> stopped)
-        : dialog(dialog), stopped(std::move(stopped))
+    // The dialog's range is the scale's; stopped tells when the program is ending.
+    WxReleaseProgress(wxProgressDialog& dialog, const ProgressScale& scale,
+                      std::function<bool()> stopped)
+        : dialog(dialog), scale(scale), stopped(std::move(stopped))
     {
     }
 
-    bool Update(int value, const wxString& message) override;
+    bool Update(std::int64_t samples, const wxString& message) override;
     bool WasCancelled() const override;
     bool WasStopped() const override { return stopped(); }
     void Resume() override;
@@ -26,5 +29,6 @@ public:
 
 private:
     wxProgressDialog& dialog;
+    ProgressScale scale;
     std::function<bool()> stopped;
 };

@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/frame/dataexchangeerror.h"
+#include "app/frame/mainpanel.h"
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "device/exception.h"
@@ -23,46 +24,46 @@ void MainFrame::OnCalcBlock(wxCommandEvent&)
                                          wxString(), "*.xls", "*.xls", wxFD_SAVE, this);
     if (path.empty())
         return;
-    currentSeriesList->modified = true;
+    MainPanel& tab = *CurrentTabPanel();
+    tab.GetSeriesList().modified = true;
     series->SetCalcBlock(path);
-    RunCalcBlock(row, path);
-    currentPanelSeries->UpdateRow(*series);
+    RunCalcBlock(tab, row, path);
+    tab.GetPanelSeries()->UpdateRow(*series);
 }
 
 void MainFrame::OnRunCalcBlock(wxCommandEvent&)
 {
-    const auto [series, row] = TakeSelectedSeries();
-    if (series)
-        RunCalcBlockForSeries(series, row);
+    if (const Series* series = TakeSelectedSeries().series)
+        RunCalcBlockForSeries(*CurrentTabPanel(), *series);
 }
 
-void MainFrame::RunCalcBlockForSeries(Series* series, int position)
+void MainFrame::RunCalcBlockForSeries(MainPanel& tab, const Series& series)
 {
-    const wxString path = series->GetCalcBlock();
+    const wxString path = series.GetCalcBlock();
     if (path.empty())
     {
         wxMessageBox(_("Series not have calculation block"), _("Error"), wxOK | wxICON_ERROR);
         return;
     }
-    RunCalcBlock(position, path);
+    RunCalcBlock(tab, tab.GetPanelSeries()->RowOf(series), path);
 }
 
-void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
+void MainFrame::RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path)
 {
-    if (!HasCurrentTab() || lastIndex < 0)
+    if (lastIndex < 0)
         return;
     WorkGuard::Hold busy(work);
     PointInfo info;
-    if (!GetPointInfo(info))
+    if (!GetPointInfo(tab, info))
         return;
     // What was written before a failure stays written: cells, and parameters on the point.
     try
     {
         excelReport->SetFileName(path);
         // A program that ends meanwhile writes nothing more to the point.
-        if (excelReport->Export(*currentSeriesList, info, static_cast<std::uint32_t>(lastIndex)) &&
+        if (excelReport->Export(tab.GetSeriesList(), info, static_cast<std::uint32_t>(lastIndex)) &&
             !excelReport->IsCreatedNew() && !work.StopRequested())
-            ApplyCalcBlockResult(info);
+            ApplyCalcBlockResult(tab, info);
     }
     catch (const delvo_nexil::Exception& error)
     {
@@ -75,12 +76,12 @@ void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
     }
 }
 
-void MainFrame::ApplyCalcBlockResult(PointInfo& info)
+void MainFrame::ApplyCalcBlockResult(MainPanel& tab, PointInfo& info)
 {
     // Every value is read back before any reaches the point: an engine that fails while they are
     // read leaves the point untouched.
     const DynParamsSettings settings = excelReport->ReadEvaluatedParams(info);
-    WriteDynParamsOpen(settings, info);
+    WriteDynParamsOpen(tab, settings, info);
     const wxString lines = excelReport->ReadDisplayLines();
     excelReport->CloseExcel();
     if (!lines.empty())

@@ -136,8 +136,12 @@ void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> ser
     {
         if (!YieldDuringRead())
             break;
+        // The series takes the position of its row, which its number chooses, so that every row
+        // shows the series at its own position whatever numbers the file holds. A tab never shown
+        // has no rows yet, but as many positions as series.
         const Series& added = *read;
-        list.Add(std::move(read));
+        list.Place(std::move(read), PanelSeries::PositionForNumber(
+                                        added.GetNumber(), static_cast<int>(list.series.size())));
         // The operator may have turned to the tab meanwhile, which built it.
         if (tab.HasPanels())
             tab.GetPanelSeries()->AddRow(added);
@@ -279,6 +283,9 @@ void MainFrame::OnOpen(wxCommandEvent&)
     if (path.empty())
         return;
     AppSettings.pathXML = FolderOf(path);
+    // The whole read is work: the parse yields to nothing, and what the operator does meanwhile
+    // is dropped at its end.
+    WorkGuard::Hold busy(work);
 
     wxXmlDocument document;
     if (!LoadXmlDocument(document, path))
@@ -306,9 +313,6 @@ void MainFrame::OnOpen(wxCommandEvent&)
         wxMessageBox(_("Error parse xml file"), _("Error"), wxOK | wxICON_ERROR);
         return;
     }
-    // Held over the read, so that a read that the close box or Exit ended is known here: what was
-    // read stays, but the title does not name a file that was not read whole.
-    WorkGuard::Hold busy(work);
     switch (*kind)
     {
     case DocumentKind::Tabs:
@@ -321,6 +325,8 @@ void MainFrame::OnOpen(wxCommandEvent&)
         ReadArchiveXml(root->GetChildren());
         break;
     }
+    // A read that the close box or Exit ended keeps what it read, but the title does not name a
+    // file that was not read whole.
     if (!work.StopRequested())
         SetTitle(_("Kalvit") + ": " + wxFileName(path).GetName());
 }

@@ -1,15 +1,24 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <utility>
 
-// Marks the main frame busy while a run, a point exchange or a document read is under way. These
-// yield to the toolkit, and every command that arrives meanwhile is refused, so that none can
-// delete, replace or run again what the work is using. Work that is to end early (the program is
+// Marks the main frame busy while a run, a point exchange, a document read or a calculation block
+// is under way. These yield to the toolkit, and every command and every click or key aimed at the
+// frame that arrives meanwhile is refused, so that none can delete, replace or run again what the
+// work is using, nor come to pass once the work is over. Work that is to end early (the program is
 // closing) is asked to stop, and looks at the request at each of its steps.
 class WorkGuard
 {
 public:
+    // beforeRelease runs when the outermost work is done, while the guard still holds: what
+    // arrived during the work and still waits can be handled and refused then.
+    explicit WorkGuard(std::function<void()> beforeRelease = {})
+        : beforeRelease(std::move(beforeRelease))
+    {
+    }
+
     // Holds the guard for its lifetime; work inside work (a calculation block after a run) nests.
     class Hold
     {
@@ -17,6 +26,9 @@ public:
         explicit Hold(WorkGuard& guard) : guard(guard) { ++guard.depth; }
         ~Hold()
         {
+            // Nothing is handled while an error leaves the work.
+            if (guard.depth == 1 && guard.beforeRelease && std::uncaught_exceptions() == 0)
+                guard.beforeRelease();
             if (--guard.depth == 0)
                 guard.Ended();
         }
@@ -49,6 +61,7 @@ private:
             whenEnded();
     }
 
+    std::function<void()> beforeRelease;
     int depth = 0;
     bool stopRequested = false;
     std::function<void()> whenEnded;
