@@ -48,20 +48,22 @@ void OutsideInput::ClickWhen(const wxPoint& screenPoint, std::function<bool()> r
           });
 }
 
-void OutsideInput::PressWhen(unsigned long keySymbol, bool control, std::function<bool()> ready)
+void OutsideInput::PressWhen(unsigned long keySymbol, unsigned long modifierSymbol,
+                             std::function<bool()> ready)
 {
     Start(std::move(ready),
-          [keySymbol, control](void* connection)
+          [keySymbol, modifierSymbol](void* connection)
           {
               auto* display = static_cast<Display*>(connection);
-              const KeyCode controlKey = XKeysymToKeycode(display, 0xffe3); // Control_L
+              const KeyCode modifier =
+                  modifierSymbol ? XKeysymToKeycode(display, modifierSymbol) : 0;
               const KeyCode key = XKeysymToKeycode(display, keySymbol);
-              if (control)
-                  XTestFakeKeyEvent(display, controlKey, True, CurrentTime);
+              if (modifier)
+                  XTestFakeKeyEvent(display, modifier, True, CurrentTime);
               XTestFakeKeyEvent(display, key, True, CurrentTime);
               XTestFakeKeyEvent(display, key, False, CurrentTime);
-              if (control)
-                  XTestFakeKeyEvent(display, controlKey, False, CurrentTime);
+              if (modifier)
+                  XTestFakeKeyEvent(display, modifier, False, CurrentTime);
           });
 }
 

@@ -20,8 +20,10 @@ public:
     // Once ready holds, within the bound of a few seconds: a click of the left button at a point
     // of the screen.
     void ClickWhen(const wxPoint& screenPoint, std::function<bool()> ready);
-    // Once ready holds: the key of an X key symbol, with Control held when asked.
-    void PressWhen(unsigned long keySymbol, bool control, std::function<bool()> ready);
+    // Once ready holds: the key of an X key symbol, with the key of a modifier's symbol held
+    // (XK_Control_L, XK_Alt_L) unless it is 0.
+    void PressWhen(unsigned long keySymbol, unsigned long modifierSymbol,
+                   std::function<bool()> ready);
     // Waits for the thread; true when its input went out.
     bool Wait();
 

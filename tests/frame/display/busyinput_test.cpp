@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -12,9 +13,11 @@
 #include <string>
 
 #include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
@@ -93,7 +96,7 @@ TEST_F(BusyInputTest, AKeyPressedWhileADocumentIsReadIsDroppedAndTheKeysWorkAfte
         const wxString path = folder.path() + "/slow.xml";
         std::ofstream(path.utf8_string()) << document;
         frame->GetCurrentSeriesList()->modified = false;
-        input.PressWhen(XK_s, true, OpenedFile(path));
+        input.PressWhen(XK_s, XK_Control_L, OpenedFile(path));
 
         // Ctrl+S would open the save dialog, which no expectation here answers.
         wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path));
@@ -104,6 +107,54 @@ TEST_F(BusyInputTest, AKeyPressedWhileADocumentIsReadIsDroppedAndTheKeysWorkAfte
         EXPECT_TRUE(YieldUntil([this] { return SeriesListHasFocus(); }));
         ExpectCtrlRAddsATab();
     }
+}
+
+// Notes, whenever the event loop runs, whether the read into the first tab has begun: a flag that
+// the thread of the outside input may ask.
+class ReadBegun : public wxTimer
+{
+public:
+    explicit ReadBegun(const MainFrame& frame) : frame(frame) { Start(1); }
+    void Notify() override
+    {
+        if (frame.IsBusy() && !frame.GetTab(0)->GetSeriesList().series.empty())
+            begun = true;
+    }
+
+    std::atomic<bool> begun{false};
+
+private:
+    const MainFrame& frame;
+};
+
+TEST_F(BusyInputTest, AltF4WhileADocumentIsReadEndsTheReadAndAsksAboutTheUnsavedTab)
+{
+    std::string document = "<archive>";
+    for (int number = 1; number <= 20000; ++number)
+        document += "<series number=\"" + std::to_string(number) + "\" name=\"S\"/>";
+    document += "</archive>";
+    const wxString path = folder.path() + "/large.xml";
+    std::ofstream(path.utf8_string()) << document;
+    wxTEST_DIALOG(Command(MenuCreateTab), TextEntryAnswer("Unsaved", wxID_OK));
+    frame->GetCurrentSeriesList()->modified = true;
+    frame->GetNotebook()->SetSelection(0);
+    frame->GetCurrentPanelSeries()->GetList()->SetFocus();
+    ASSERT_TRUE(YieldUntil([this] { return SeriesListHasFocus(); }));
+
+    ReadBegun read(*frame);
+    input.PressWhen(XK_F4, XK_Alt_L, [&read] { return read.begun.load(); });
+    MessageAnswer::Seen seen;
+    wxTEST_DIALOG(
+        {
+            Command(MenuOpen);
+            EXPECT_TRUE(YieldUntil([&] { return !seen.message.empty(); }));
+        },
+        ExpectFileDialog(path), MessageAnswer(wxID_NO, &seen));
+    ASSERT_TRUE(input.Wait());
+
+    EXPECT_EQ(seen.message, "All not save data be lost. Continue?");
+    EXPECT_LT(frame->GetTab(0)->GetSeriesList().series.size(), 20000u);
+    EXPECT_FALSE(frame->IsBusy());
 }
 
 TEST_F(BusyInputTest, AfterADialogClosesTheKeysOfTheFrameWorkAtOnce)
