@@ -3,9 +3,7 @@
 #include <dlfcn.h>
 #include <signal.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include <wx/frame.h>
@@ -33,14 +31,6 @@ namespace
 
 constexpr int FloatParameter = 113;
 constexpr int ByteParameter = 115;
-
-std::string FileBytes(const wxString& path)
-{
-    std::ifstream file(path.utf8_string(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Whether the screen's keyboard focus is in the window, as the desktop's toolkit sees it: the
 // toolkit's own IsActive() knows nothing of its native file dialog. The desktop's library is
