@@ -2,13 +2,16 @@
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
+#include "app/dialogs/displaylinesbox.h"
 #include "app/frame/dataexchangeerror.h"
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "device/exception.h"
 #include "documents/workbook/excelreport.h"
 #include "documents/workbook/workbookfailure.h"
+#include "documents/workbook/workbookkind.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 
@@ -19,10 +22,11 @@ void MainFrame::OnCalcBlock(wxCommandEvent&)
         return;
     // A new name gives a new workbook: the chooser takes names of files that do not exist yet,
     // without asking about those that do.
-    const wxString path = wxFileSelector(_("Choice the file to load"), AppSettings.pathXML,
-                                         wxString(), "*.xls", "*.xls", wxFD_SAVE, this);
-    if (path.empty())
+    const wxString chosen = wxFileSelector(_("Choice the file to load"), AppSettings.pathXML,
+                                           wxString(), "xls", "*.xls", wxFD_SAVE, this);
+    if (chosen.empty())
         return;
+    const wxString path = WithWorkbookExtension(chosen);
     currentSeriesList->modified = true;
     series->SetCalcBlock(path);
     RunCalcBlock(row, path);
@@ -59,8 +63,13 @@ void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
     try
     {
         excelReport->SetFileName(path);
-        if (excelReport->Export(*currentSeriesList, info, static_cast<std::uint32_t>(lastIndex)) &&
-            !excelReport->IsCreatedNew())
+        bool exported = false;
+        {
+            const wxBusyCursor wait;
+            exported = excelReport->Export(*currentSeriesList, info,
+                                           static_cast<std::uint32_t>(lastIndex));
+        }
+        if (exported && !excelReport->IsCreatedNew())
             ApplyCalcBlockResult(info);
     }
     catch (const delvo_nexil::Exception& error)
@@ -72,16 +81,28 @@ void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
         // The engine died or hung on the way; the next block starts a fresh one.
         wxMessageBox(_("Error open or create file"), _("Error"), wxOK | wxICON_ERROR);
     }
+    // A new workbook, or one that a failure left open, is the operator's from here on.
+    const wxBusyCursor wait;
+    excelReport->ShowExcel();
 }
 
 void MainFrame::ApplyCalcBlockResult(PointInfo& info)
 {
     // Every value is read back before any reaches the point: an engine that fails while they are
-    // read leaves the point untouched.
-    const DynParamsSettings settings = excelReport->ReadEvaluatedParams(info);
+    // read leaves the point untouched. The office's calls show the wait cursor; the write to the
+    // point shows its own notice.
+    DynParamsSettings settings;
+    {
+        const wxBusyCursor wait;
+        settings = excelReport->ReadEvaluatedParams(info);
+    }
     WriteDynParamsOpen(settings, info);
-    const wxString lines = excelReport->ReadDisplayLines();
-    excelReport->CloseExcel();
+    wxString lines;
+    {
+        const wxBusyCursor wait;
+        lines = excelReport->ReadDisplayLines();
+        excelReport->CloseExcel();
+    }
     if (!lines.empty())
-        wxMessageBox(lines, _("Information"), wxOK | wxICON_INFORMATION);
+        ShowDisplayLines(lines, this);
 }
