@@ -782,14 +782,17 @@ void LibreOfficeEngine::CloseWorkbooks()
                 {
                     // Saved first, so that a save that fails is told here, not in a box of
                     // the office's; then the office's own Save command, which ends an edit
-                    // that the operator left in a cell and saves its text as well.
+                    // that the operator left in a cell, as Enter would, and saves its text as
+                    // well. The office may ask him about that text first, in its window.
                     storable->store();
                     const uno::Reference<frame::XModel> model(uno->document, uno::UNO_QUERY_THROW);
+                    watchdog.Arm(options.answerLimit);
                     frame::DispatchHelper::create(uno->context)
                         ->executeDispatch(
                             uno::Reference<frame::XDispatchProvider>(
                                 model->getCurrentController()->getFrame(), uno::UNO_QUERY_THROW),
                             ".uno:Save", OUString(), 0, uno::Sequence<beans::PropertyValue>());
+                    watchdog.Arm(options.callLimit);
                 }
                 if (uno::Reference<util::XModifiable>(uno->document, uno::UNO_QUERY_THROW)
                         ->isModified())
@@ -825,7 +828,10 @@ void LibreOfficeEngine::Quit()
     CloseWorkbooks();
     if (IsRunning())
     {
-        watchdog.Arm(options.callLimit);
+        // With a window, the office asks the operator about his unsaved documents first.
+        const std::chrono::milliseconds limit =
+            options.headless ? options.callLimit : options.answerLimit;
+        watchdog.Arm(limit);
         try
         {
             uno->desktop->terminate();
@@ -835,7 +841,7 @@ void LibreOfficeEngine::Quit()
             // The office may go before it answers.
         }
         watchdog.Disarm();
-        process.End(options.callLimit);
+        process.End(limit);
     }
     Terminate();
 }

@@ -28,6 +28,10 @@ struct LibreOfficeOptions
     std::chrono::milliseconds startLimit{30000};
     // Longest time one operation may take before the office counts as hung and is ended.
     std::chrono::milliseconds callLimit{30000};
+    // Longest time the office may wait for the operator's answer to a question it asks in its
+    // window: about a formula left in the workbook's cell that it would correct, or about his
+    // unsaved documents when it is asked to end.
+    std::chrono::milliseconds answerLimit{std::chrono::minutes(5)};
     // The name of the office's pipe; empty for a fresh one that no one can guess at every start.
     // Tests name it to play another user who took the name first.
     wxString pipeName;

@@ -71,14 +71,15 @@ public:
     // application has a display. Does nothing when no workbook is open; never raises.
     virtual void ShowWorkbook() = 0;
     // Saves the open workbook when it has unsaved changes (the operator's formulas, also the
-    // text of a cell that is still being edited in its window) and closes it; every other
+    // text of a cell that is still being edited in its window, about which the application may
+    // ask him there first) and closes it; every other
     // document stays as it is, unsaved and open. The application keeps running. A workbook that
     // cannot be saved or closed ends the application when nothing else is open in it, and is
     // otherwise left open to the operator. Does nothing when it does not run.
     virtual void CloseWorkbooks() = 0;
     // CloseWorkbooks, then ends the application, waiting until it has gone. An application with
     // a display asks the operator first about the unsaved changes of the other documents, as
-    // when its last window is closed; one that does not end within the engine's time limit is
-    // ended, and those changes are lost.
+    // when its last window is closed; one that does not end within the engine's time limit for
+    // an answer is ended, and those changes are lost.
     virtual void Quit() = 0;
 };
