@@ -7,6 +7,8 @@
 
 #include "app/gwxapp.h"
 
+class StartPlace;
+
 // The application: a single instance with its settings in "kalvit.ini" in the working
 // directory.
 class App : public gwxApp
@@ -22,6 +24,8 @@ public:
 
 private:
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
+    // Keeps the main frame centred at the first start when a window manager places it elsewhere.
+    std::unique_ptr<StartPlace> startPlace;
 };
 
 wxDECLARE_APP(App);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <wx/string.h>
 
@@ -15,3 +16,16 @@ struct AlgorithmInfo
     std::int32_t intValue = 0;
     std::uint8_t byteValue = 0;
 };
+
+// A point counts its algorithms, and numbers the current one, in a byte.
+constexpr std::int32_t MaxAlgorithmCount = 255;
+
+// The number that selects the algorithm at index of a point offering count algorithms: index + 1;
+// none when index names no algorithm of that list (-1, "none", among them).
+inline std::optional<std::uint8_t> AlgorithmNumber(std::int32_t index,
+                                                   std::int32_t count = MaxAlgorithmCount)
+{
+    if (index < 0 || index >= count || index >= MaxAlgorithmCount)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(index + 1);
+}

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace delvo_nexil
@@ -171,7 +172,13 @@ PosixSerialDevice::~PosixSerialDevice()
 bool PosixSerialDevice::Open(const std::string& name)
 {
     Close();
-    fd = open(SerialDevicePath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Opening does something of its own to many a file that is no terminal (a FIFO's writer sees
+    // a reader): only a character device is opened, and then checked to be a terminal.
+    const std::string path = SerialDevicePath(name);
+    struct stat status = {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     // TIOCEXCL does not stop a privileged user; the lock does, between ports of this program.

@@ -63,7 +63,9 @@ class SerialDevice
 public:
     virtual ~SerialDevice() = default;
 
-    // Opens the named device for reading and writing, refusing any other user while it is open.
+    // Opens the named device for reading and writing, refusing any other user while it is open;
+    // a name that is no terminal is refused, and a name that is no character device is not even
+    // opened.
     virtual bool Open(const std::string& name) = 0;
     // The line state the device has now.
     virtual bool GetLine(SerialLine& line) = 0;

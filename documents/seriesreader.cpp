@@ -1,5 +1,6 @@
 #include "documents/seriesreader.h"
 
+#include "device/algorithminfo.h"
 #include "documents/readvalue.h"
 #include "documents/xmlnodes.h"
 
@@ -52,9 +53,10 @@ std::int32_t ReadAlgorithm(const wxXmlNode& element)
     wxString text;
     if (!element.GetAttribute("algorithm", &text))
         return -1;
-    // Anything below none would reach the point as a byte of index + 1.
+    // Which point the series is for is not known here, only that no point numbers an algorithm
+    // beyond a byte: such an index, like one below none, is none.
     const std::int32_t algorithm = ReadInteger(text);
-    return algorithm < -1 ? -1 : algorithm;
+    return AlgorithmNumber(algorithm) ? algorithm : -1;
 }
 
 std::unique_ptr<Series> ReadSeries(const wxXmlNode& element, SeriesLayout layout)

@@ -15,7 +15,8 @@ done
 
 mkdir -p demo
 simOutput=$(mktemp)
-"$build/tests/sim/point-sim" >"$simOutput" &
+# The demo point's measure and status bits vary from sample to sample, as a point's in use do.
+"$build/tests/sim/point-sim" --vary >"$simOutput" &
 simPid=$!
 trap 'kill "$simPid" 2>/dev/null; wait "$simPid" 2>/dev/null; rm -f "$simOutput"' EXIT
 
@@ -56,6 +57,13 @@ if [ -f "$ini" ]; then
     mv "$ini.new" "$ini"
 else
     printf '[communication]\nserial_port=%s\naddress=255.255.255\n' "$device" >"$ini"
+fi
+
+# Without a session bus the toolkit can neither keep its own settings (those of the file
+# dialogs) nor reach the accessibility services, and warns about it at every turn: its settings
+# stay in memory and the accessibility bridge is left out, as in the tests.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ]; then
+    export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 fi
 
 echo "simulated point on $device"

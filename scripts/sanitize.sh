@@ -13,13 +13,10 @@ configure_sanitize_build
 cmake --build build-sanitize -j "$(nproc)"
 built=$(date +%s)
 
+# On a virtual display of its own, as scripts/test.sh runs the suite.
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11 GSETTINGS_BACKEND=memory
-run=(ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)")
 status=0
-if [ -n "${DISPLAY:-}" ]; then
-  "${run[@]}" || status=$?
-else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" || status=$?
-fi
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" || status=$?
 echo "sanitizer build: $((built - start)) s; test suite under the sanitizers: $(($(date +%s) - built)) s"
 exit "$status"

@@ -7,6 +7,8 @@ packages=(
   libwxgtk3.2-dev wx-common libtinyxml-dev libboost-dev libexpat1-dev
   libgtest-dev libgmock-dev
   xvfb xauth xfonts-base gettext locales xdotool libx11-dev
+  # A small window manager, under which the window tests run again as on a desktop.
+  openbox
   # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer run-times,
   # and the symbolizer that names the functions of a finding's stack.
   clang libclang-rt-14-dev llvm

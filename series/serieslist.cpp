@@ -22,15 +22,20 @@ void SeriesList::Add(std::unique_ptr<Series> newSeries)
     series.push_back(std::move(newSeries));
 }
 
+void SeriesList::Place(std::unique_ptr<Series> newSeries, int index)
+{
+    if (IsPosition(index, series.size()))
+        series.insert(series.begin() + index, std::move(newSeries));
+    else
+        Add(std::move(newSeries));
+}
+
 void SeriesList::Insert(std::unique_ptr<Series> newSeries, int index)
 {
-    if (!IsPosition(index, series.size()))
-    {
-        Add(std::move(newSeries));
-        return;
-    }
-    series.insert(series.begin() + index, std::move(newSeries));
-    RenumberFrom(index + 1);
+    const bool inside = IsPosition(index, series.size());
+    Place(std::move(newSeries), index);
+    if (inside)
+        RenumberFrom(index + 1);
 }
 
 void SeriesList::Erase(int index)

@@ -14,6 +14,9 @@ public:
     Series* GetSeries(int index) const;
     // Appends without renumbering: the series keeps the number it was given.
     void Add(std::unique_ptr<Series> newSeries);
+    // Inserts before the series at index, or appends when index is not a position in the list,
+    // without renumbering: a series read from a file keeps the number that the file gives it.
+    void Place(std::unique_ptr<Series> newSeries, int index);
     // Inserts before the series at index, or appends when index is not a position in the list.
     void Insert(std::unique_ptr<Series> newSeries, int index);
     // Deletes the series at index; an index that is not a position in the list does nothing.

@@ -4,9 +4,9 @@
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
-bool WxReleaseProgress::Update(int value, const wxString& message)
+bool WxReleaseProgress::Update(std::int64_t samples, const wxString& message)
 {
-    return dialog.Update(value, message);
+    return dialog.Update(scale.Value(samples), message);
 }
 
 bool WxReleaseProgress::WasCancelled() const

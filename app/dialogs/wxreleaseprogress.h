@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/run/progressscale.h"
 #include "app/run/releaseprogress.h"
 
 class wxProgressDialog;
@@ -8,9 +9,13 @@ class wxProgressDialog;
 class WxReleaseProgress : public ReleaseProgress
 {
 public:
-    explicit WxReleaseProgress(wxProgressDialog& dialog) : dialog(dialog) {}
+    // The dialog's range is the scale's.
+    WxReleaseProgress(wxProgressDialog& dialog, const ProgressScale& scale)
+        : dialog(dialog), scale(scale)
+    {
+    }
 
-    bool Update(int value, const wxString& message) override;
+    bool Update(std::int64_t samples, const wxString& message) override;
     bool WasCancelled() const override;
     void Resume() override;
     void YieldToProgress() override;
@@ -18,4 +23,5 @@ public:
 
 private:
     wxProgressDialog& dialog;
+    ProgressScale scale;
 };

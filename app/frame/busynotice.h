@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/busyinfo.h>
+#include <wx/event.h>
 #include <wx/utils.h>
 
 class wxString;
@@ -17,6 +18,9 @@ public:
     BusyNotice& operator=(const BusyNotice&) = delete;
 
 private:
+    void OnPaint(wxPaintEvent& event);
+
     wxWindowDisabler disabler;
+    bool drawn = false;
     wxBusyInfo notice;
 };

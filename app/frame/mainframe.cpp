@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/xrc/xmlres.h>
@@ -16,6 +17,7 @@
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
 #include "app/frame/panelmeasures.h"
+#include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "device/numbertext.h"
 #include "documents/workbook/excelreport.h"
@@ -197,6 +199,29 @@ bool MainFrame::TryBefore(wxEvent& event)
     return wxFrame::TryBefore(event);
 }
 
+void MainFrame::FinishWork()
+{
+    wxTheApp->Yield(true);
+    FocusSeriesList();
+}
+
+void MainFrame::FocusSeriesList()
+{
+    // A disabled window loses the keyboard focus, and the toolkit gives it to no window when the
+    // frame is enabled again: the keys of the accelerator table would reach nothing until a click.
+    if (currentPanelSeries && IsShown() && IsEnabled())
+        currentPanelSeries->GetList()->SetFocus();
+}
+
+bool MainFrame::Enable(bool enable)
+{
+    const bool changed = wxFrame::Enable(enable);
+    // Work that disabled the frame gives the keyboard back once it is over.
+    if (changed && enable && !IsBusy())
+        FocusSeriesList();
+    return changed;
+}
+
 void MainFrame::OnPageChanged(wxBookCtrlEvent& event)
 {
     const int selection = event.GetSelection();
@@ -208,30 +233,23 @@ void MainFrame::OnPageChanged(wxBookCtrlEvent& event)
 
 void MainFrame::ShowSeriesMeasures(int position)
 {
-    if (!HasCurrentTab())
-        return;
-    Series* series = position < 0 ? nullptr : currentSeriesList->GetSeries(position);
-    if (series)
-        currentPanelMeasures->ShowSeries(*series);
-    else
-        currentPanelMeasures->Clear();
+    if (HasCurrentTab())
+        currentPanelSeries->ShowRowMeasures(position);
 }
 
 Series* MainFrame::GetSeries(int position)
 {
-    return HasCurrentTab() ? currentSeriesList->GetSeries(position) : nullptr;
+    return HasCurrentTab() ? currentPanelSeries->GetRowSeries(position) : nullptr;
 }
 
-void MainFrame::StoreTabPointInfo(const PointInfo& info)
+void MainFrame::StoreTabPointInfo(MainPanel& tab, const PointInfo& info)
 {
-    if (MainPanel* tab = CurrentTabPanel())
-        tab->SetPointInfo(info);
+    tab.SetPointInfo(info);
 }
 
-PointInfo MainFrame::GetTabPointInfo()
+PointInfo MainFrame::GetTabPointInfo(const MainPanel& tab) const
 {
-    MainPanel* tab = CurrentTabPanel();
-    return tab ? tab->GetPointInfo() : PointInfo();
+    return tab.GetPointInfo();
 }
 
 bool MainFrame::IsModified(const wxString& kind) const

@@ -8,6 +8,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+#include "app/frame/busyinputfilter.h"
 #include "app/frame/workguard.h"
 #include "device/algorithminfo.h"
 #include "device/pointinfo.h"
@@ -47,13 +48,15 @@ public:
     void CreateTab();
     void AddTab(int index, const wxString& name);
     void DeleteTab(int index);
-    // A negative position empties the current measures panel.
+    // The current measures panel shows the series of the current tab's row at position; a
+    // negative position empties it.
     void ShowSeriesMeasures(int position);
-    // Null when the current tab has no series at position, or there is no tab.
+    // The series of the current tab's row at position; null for no such row, or no tab.
     Series* GetSeries(int position);
-    void StoreTabPointInfo(const PointInfo& info);
-    // An empty description when there is no tab.
-    PointInfo GetTabPointInfo();
+    // The cached point description of a tab. Work that yields names the tab it started on, which
+    // need not be the current one when it ends.
+    void StoreTabPointInfo(MainPanel& tab, const PointInfo& info);
+    PointInfo GetTabPointInfo(const MainPanel& tab) const;
     // Kinds "archive" and "scripts": the current tab; "tabs": any tab; anything else: false.
     bool IsModified(const wxString& kind) const;
 
@@ -85,15 +88,18 @@ public:
     void OnDeleteCalcBlock(wxCommandEvent& event);
     void OnClear(wxCommandEvent& event);
     void EraseSeries(int position);
-    void RunSeriesAndCalcBlock(Series* series, int position);
+    // A run and the calculation block after it keep to the tab and the series they started on,
+    // whatever the operator selects meanwhile.
+    void RunSeriesAndCalcBlock(MainPanel& tab, Series& series);
 
     // The calculation block: a series' workbook filled with the tab's series up to it, and its
     // evaluated values written to the point.
     void OnCalcBlock(wxCommandEvent& event);
     void OnRunCalcBlock(wxCommandEvent& event);
-    void RunCalcBlockForSeries(Series* series, int position);
-    void RunCalcBlock(int lastIndex, const wxString& path);
-    void ApplyCalcBlockResult(PointInfo& info);
+    void RunCalcBlockForSeries(MainPanel& tab, const Series& series);
+    // The tab's series up to and including the one at lastIndex go into the workbook at path.
+    void RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path);
+    void ApplyCalcBlockResult(MainPanel& tab, PointInfo& info);
 
     // Dynamic parameters of a series and of the point.
     void OnDynParamsSeries(wxCommandEvent& event);
@@ -103,10 +109,12 @@ public:
     PointInfo ReadPointInfo(delvo_nexil::SerialPortNexilProtocol& link);
     // The description for a calculation block: the tab's cache when it holds parameters, else
     // read from the point; false after a device error was shown.
-    bool GetPointInfo(PointInfo& info);
-    void WriteDynParams(delvo_nexil::SerialPortNexilProtocol& link,
+    bool GetPointInfo(const MainPanel& tab, PointInfo& info);
+    // Writes the settings' values and algorithm to the point and caches the description written
+    // as the tab's, when there is one.
+    void WriteDynParams(MainPanel* tab, delvo_nexil::SerialPortNexilProtocol& link,
                         const DynParamsSettings& settings, PointInfo& info);
-    void WriteDynParamsOpen(const DynParamsSettings& settings, PointInfo& info);
+    void WriteDynParamsOpen(MainPanel& tab, const DynParamsSettings& settings, PointInfo& info);
 
     // Documents. The writers fill an empty document and leave the modified flags to Save, which
     // clears them once the file is written. The readers take the first child of the root.
@@ -136,6 +144,10 @@ public:
     void OnOpen(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
 
+    // A frame enabled again (a dialog closed, work that disabled it ended) gives the keyboard
+    // back to the current tab's series list.
+    bool Enable(bool enable = true) override;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
@@ -149,6 +161,11 @@ private:
     // when none is selected); no series without a tab, or after "Need select item" was shown.
     SelectedSeries TakeSelectedSeries();
 
+    // The end of the outermost work: input that waits from its time is handled, and dropped,
+    // while the guard still holds; then the series list of the current tab, the work's own since
+    // the operator could not turn to another, takes the keyboard.
+    void FinishWork();
+    void FocusSeriesList();
     void CreateMenus();
     void CreateAccelerators();
     void ShowTabMenu(const wxPoint& point);
@@ -173,7 +190,8 @@ private:
     std::vector<MainPanel*> tabPanels;
     int currentTab = 0;
     wxMenu tabMenu;
-    WorkGuard work;
+    WorkGuard work{[this] { FinishWork(); }};
+    BusyInputFilter busyInput{*this, work};
     // The report's windows; they outlive it.
     std::unique_ptr<WxWorkbookPrompts> workbookPrompts;
     std::unique_ptr<ExcelReport> excelReport;

@@ -6,6 +6,7 @@
 
 #include "app/dialogs/displaylinesbox.h"
 #include "app/frame/dataexchangeerror.h"
+#include "app/frame/mainpanel.h"
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "device/exception.h"
@@ -27,37 +28,37 @@ void MainFrame::OnCalcBlock(wxCommandEvent&)
     if (chosen.empty())
         return;
     const wxString path = WithWorkbookExtension(chosen);
-    currentSeriesList->modified = true;
+    MainPanel& tab = *CurrentTabPanel();
+    tab.GetSeriesList().modified = true;
     series->SetCalcBlock(path);
-    RunCalcBlock(row, path);
-    currentPanelSeries->UpdateRow(*series);
+    RunCalcBlock(tab, row, path);
+    tab.GetPanelSeries()->UpdateRow(*series);
 }
 
 void MainFrame::OnRunCalcBlock(wxCommandEvent&)
 {
-    const auto [series, row] = TakeSelectedSeries();
-    if (series)
-        RunCalcBlockForSeries(series, row);
+    if (const Series* series = TakeSelectedSeries().series)
+        RunCalcBlockForSeries(*CurrentTabPanel(), *series);
 }
 
-void MainFrame::RunCalcBlockForSeries(Series* series, int position)
+void MainFrame::RunCalcBlockForSeries(MainPanel& tab, const Series& series)
 {
-    const wxString path = series->GetCalcBlock();
+    const wxString path = series.GetCalcBlock();
     if (path.empty())
     {
         wxMessageBox(_("Series not have calculation block"), _("Error"), wxOK | wxICON_ERROR);
         return;
     }
-    RunCalcBlock(position, path);
+    RunCalcBlock(tab, tab.GetPanelSeries()->RowOf(series), path);
 }
 
-void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
+void MainFrame::RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path)
 {
-    if (!HasCurrentTab() || lastIndex < 0)
+    if (lastIndex < 0)
         return;
     WorkGuard::Hold busy(work);
     PointInfo info;
-    if (!GetPointInfo(info))
+    if (!GetPointInfo(tab, info))
         return;
     // What was written before a failure stays written: cells, and parameters on the point.
     try
@@ -66,11 +67,11 @@ void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
         bool exported = false;
         {
             const wxBusyCursor wait;
-            exported = excelReport->Export(*currentSeriesList, info,
+            exported = excelReport->Export(tab.GetSeriesList(), info,
                                            static_cast<std::uint32_t>(lastIndex));
         }
         if (exported && !excelReport->IsCreatedNew())
-            ApplyCalcBlockResult(info);
+            ApplyCalcBlockResult(tab, info);
     }
     catch (const delvo_nexil::Exception& error)
     {
@@ -86,7 +87,7 @@ void MainFrame::RunCalcBlock(int lastIndex, const wxString& path)
     excelReport->ShowExcel();
 }
 
-void MainFrame::ApplyCalcBlockResult(PointInfo& info)
+void MainFrame::ApplyCalcBlockResult(MainPanel& tab, PointInfo& info)
 {
     // Every value is read back before any reaches the point: an engine that fails while they are
     // read leaves the point untouched. The office's calls show the wait cursor; the write to the
@@ -96,7 +97,7 @@ void MainFrame::ApplyCalcBlockResult(PointInfo& info)
         const wxBusyCursor wait;
         settings = excelReport->ReadEvaluatedParams(info);
     }
-    WriteDynParamsOpen(settings, info);
+    WriteDynParamsOpen(tab, settings, info);
     wxString lines;
     {
         const wxBusyCursor wait;

@@ -138,8 +138,10 @@ void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> ser
             wxSafeYield(this, true);
             lastYield = std::chrono::steady_clock::now();
         }
+        // The series takes the position of its row, which its number chooses, so that every row
+        // shows the series at its own position whatever numbers the file holds.
         const Series& added = *read;
-        list.Add(std::move(read));
+        list.Place(std::move(read), panel.RowForNumber(added.GetNumber()));
         panel.AddRow(added);
     }
     panel.SelectCurrent();
@@ -261,6 +263,9 @@ void MainFrame::OnOpen(wxCommandEvent&)
     if (path.empty())
         return;
     AppSettings.pathXML = FolderOf(path);
+    // The whole read is work: the parse yields to nothing, and what the operator does meanwhile
+    // is dropped at its end.
+    WorkGuard::Hold busy(work);
 
     wxXmlDocument document;
     if (!LoadXmlDocument(document, path))

@@ -8,10 +8,12 @@
 #include "app/dialogs/dlgsetdynamicparamsdevice.h"
 #include "app/frame/busynotice.h"
 #include "app/frame/dataexchangeerror.h"
+#include "app/frame/mainpanel.h"
 #include "app/frame/panelseries.h"
 #include "app/run/dynparamsrows.h"
 #include "app/run/portname.h"
 #include "app/settings/appsettings.h"
+#include "device/algorithminfo.h"
 #include "device/exception.h"
 #include "device/serialportnexilprotocol.h"
 #include "series/series.h"
@@ -70,6 +72,7 @@ void MainFrame::OnDynParamsSeries(wxCommandEvent&)
 
 void MainFrame::OnSetDynParams(wxCommandEvent&)
 {
+    MainPanel* tab = CurrentTabPanel();
     WorkGuard::Hold busy(work);
     try
     {
@@ -79,7 +82,7 @@ void MainFrame::OnSetDynParams(wxCommandEvent&)
         ReadDeviceDynParams(*link, info, algorithms);
         DlgSetDynamicParamsDevice dialog(this, info, algorithms);
         if (dialog.ShowModal() == wxID_OK)
-            WriteDynParams(*link, dialog.GetSettings(), info);
+            WriteDynParams(tab, *link, dialog.GetSettings(), info);
     }
     catch (const delvo_nexil::Exception& error)
     {
@@ -103,9 +106,9 @@ PointInfo MainFrame::ReadPointInfo(SerialPortNexilProtocol& link)
     return info;
 }
 
-bool MainFrame::GetPointInfo(PointInfo& info)
+bool MainFrame::GetPointInfo(const MainPanel& tab, PointInfo& info)
 {
-    info = GetTabPointInfo();
+    info = GetTabPointInfo(tab);
     if (!info.params.empty())
         return true;
     try
@@ -120,18 +123,21 @@ bool MainFrame::GetPointInfo(PointInfo& info)
     }
 }
 
-void MainFrame::WriteDynParams(SerialPortNexilProtocol& link, const DynParamsSettings& settings,
-                               PointInfo& info)
+void MainFrame::WriteDynParams(MainPanel* tab, SerialPortNexilProtocol& link,
+                               const DynParamsSettings& settings, PointInfo& info)
 {
     BusyExchange busy(this, _("Set dynamic parameters..."));
     ApplyDynParamValues(settings, info);
     link.WriteParams(AppSettings.address, info);
-    if (settings.algorithm != -1)
-        link.WriteAlgorithm(AppSettings.address, static_cast<std::uint8_t>(settings.algorithm + 1));
-    StoreTabPointInfo(info);
+    // The dialog chose the algorithm from the point's own list; a block's settings name none.
+    if (const auto number = AlgorithmNumber(settings.algorithm))
+        link.WriteAlgorithm(AppSettings.address, *number);
+    if (tab)
+        StoreTabPointInfo(*tab, info);
 }
 
-void MainFrame::WriteDynParamsOpen(const DynParamsSettings& settings, PointInfo& info)
+void MainFrame::WriteDynParamsOpen(MainPanel& tab, const DynParamsSettings& settings,
+                                   PointInfo& info)
 {
-    WriteDynParams(*OpenLink(), settings, info);
+    WriteDynParams(&tab, *OpenLink(), settings, info);
 }

@@ -37,7 +37,7 @@ MainFrame::SelectedSeries MainFrame::TakeSelectedSeries()
     if (!HasCurrentTab())
         return selected;
     selected.row = TakeSelectedRow(*currentPanelSeries);
-    selected.series = selected.row >= 0 ? currentSeriesList->GetSeries(selected.row) : nullptr;
+    selected.series = currentPanelSeries->GetRowSeries(selected.row);
     if (!selected.series)
         wxMessageBox(_("Need select item"), _("Error"), wxOK | wxICON_ERROR);
     return selected;
@@ -58,7 +58,7 @@ void MainFrame::OnNewSeries(wxCommandEvent&)
     else
     {
         const int selected = TakeSelectedRow(panel);
-        const Series* model = seriesList.GetSeries(selected >= 0 ? selected : tab->GetLastSeries());
+        const Series* model = panel.GetRowSeries(selected >= 0 ? selected : tab->GetLastSeries());
         // The last-used position may be gone since (series deleted, tab refilled): the last
         // series proposes its values then.
         if (!model)
@@ -81,7 +81,7 @@ void MainFrame::OnNewSeries(wxCommandEvent&)
     Series& series = *created;
     seriesList.Insert(std::move(created), position);
     panel.AddRow(series);
-    panel.RenumberRows(seriesList);
+    panel.RenumberRows();
     if (result == DlgAddSeries::RunCode)
     {
         seriesList.modified = true;
@@ -110,28 +110,27 @@ void MainFrame::OnEditSeries(wxCommandEvent&)
     currentPanelSeries->UpdateRow(*series);
     currentSeriesList->modified = true;
     if (result == DlgAddSeries::RunCode)
-        RunSeriesAndCalcBlock(series, row);
+        RunSeriesAndCalcBlock(*CurrentTabPanel(), *series);
 }
 
 void MainFrame::OnRunSeries(wxCommandEvent&)
 {
-    const auto [series, row] = TakeSelectedSeries();
-    if (series)
-        RunSeriesAndCalcBlock(series, row);
+    if (Series* series = TakeSelectedSeries().series)
+        RunSeriesAndCalcBlock(*CurrentTabPanel(), *series);
 }
 
-void MainFrame::RunSeriesAndCalcBlock(Series* series, int position)
+void MainFrame::RunSeriesAndCalcBlock(MainPanel& tab, Series& series)
 {
     // A row activated while other work runs would start a run inside it.
-    if (!series || !HasCurrentTab() || IsBusy())
+    if (IsBusy())
         return;
     WorkGuard::Hold busy(work);
     // Every run attempt counts as a change, whatever its outcome.
-    currentSeriesList->modified = true;
-    currentPanelSeries->RunSeries(*series);
+    tab.GetSeriesList().modified = true;
+    tab.GetPanelSeries()->RunSeries(series);
     // Whatever the run's outcome, also when the operator declined to run the series again.
-    if (!series->GetCalcBlock().empty())
-        RunCalcBlockForSeries(series, position);
+    if (!series.GetCalcBlock().empty())
+        RunCalcBlockForSeries(tab, series);
 }
 
 void MainFrame::OnDeleteSeries(wxCommandEvent&)
@@ -166,7 +165,8 @@ void MainFrame::OnClear(wxCommandEvent&)
 
 void MainFrame::EraseSeries(int position)
 {
-    if (!HasCurrentTab())
+    // Only the series that the row at position shows.
+    if (!GetSeries(position))
         return;
     currentSeriesList->modified = true;
     currentSeriesList->Erase(position);

@@ -49,10 +49,28 @@ PanelSeries::RowBatch::~RowBatch()
     panel.selectedInBatch = -1;
     // The operator may have turned to another tab while the batch yielded: the series is shown in
     // this panel's own tab, not in the current one.
-    if (const Series* series = panel.tab->GetSeriesList().GetSeries(row))
-        panel.panelMeasures->ShowSeries(*series);
+    panel.ShowRowMeasures(row);
+}
+
+Series* PanelSeries::GetRowSeries(int row) const
+{
+    // The row's pointer is compared, not followed: the series it names may be gone.
+    Series* atPosition = tab->GetSeriesList().GetSeries(row);
+    return atPosition && atPosition == list->GetRowSeries(row) ? atPosition : nullptr;
+}
+
+int PanelSeries::RowOf(const Series& series) const
+{
+    const int row = static_cast<int>(list->FindRow(&series));
+    return GetRowSeries(row) == &series ? row : -1;
+}
+
+void PanelSeries::ShowRowMeasures(int row)
+{
+    if (const Series* series = GetRowSeries(row))
+        panelMeasures->ShowSeries(*series);
     else
-        panel.panelMeasures->Clear();
+        panelMeasures->Clear();
 }
 
 void PanelSeries::WriteRow(int row, const Series& series)
@@ -70,28 +88,36 @@ void PanelSeries::SelectRow()
     list->RefreshItem(currentRow);
 }
 
-void PanelSeries::AddRow(const Series& series)
+int PanelSeries::RowForNumber(int number) const
 {
     // A number read from a file may lie beyond the list: such a row goes at the end.
-    const int wanted = std::max(0, std::min(series.GetNumber() - 1, list->GetItemCount()));
-    currentRow = static_cast<int>(list->InsertItem(wanted, wxEmptyString));
+    return std::clamp(number, 1, list->GetItemCount() + 1) - 1;
+}
+
+void PanelSeries::AddRow(const Series& series)
+{
+    currentRow =
+        static_cast<int>(list->InsertItem(RowForNumber(series.GetNumber()), wxEmptyString));
+    list->SetRowSeries(currentRow, &series);
     WriteRow(currentRow, series);
     SelectRow();
 }
 
 void PanelSeries::UpdateRow(const Series& series)
 {
-    if (currentRow < 0 || currentRow >= list->GetItemCount())
+    const int row = RowOf(series);
+    if (row < 0)
         return;
+    currentRow = row;
     WriteRow(currentRow, series);
     SelectRow();
 }
 
-void PanelSeries::RenumberRows(const SeriesList& seriesList)
+void PanelSeries::RenumberRows()
 {
-    const int rows = std::min<int>(list->GetItemCount(), seriesList.series.size());
-    for (int row = 0; row < rows; ++row)
-        list->SetItem(row, 0, SeriesNumberText(seriesList.series[row]->GetNumber()));
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        if (const Series* series = GetRowSeries(row))
+            list->SetItem(row, 0, SeriesNumberText(series->GetNumber()));
 }
 
 void PanelSeries::DeleteSelectedRow()
@@ -141,7 +167,7 @@ void PanelSeries::PreparePopupMenu()
     bool hasCalcBlock = false;
     if (selected)
     {
-        const Series* series = frame->GetSeries(currentRow);
+        const Series* series = GetRowSeries(currentRow);
         hasCalcBlock = series && !series->GetCalcBlock().empty();
     }
     popupMenu.Enable(MenuRunCalcBlock, hasCalcBlock);
@@ -160,7 +186,7 @@ void PanelSeries::OnSeriesSelected(wxListEvent& event)
     if (openBatches > 0)
         selectedInBatch = currentRow;
     else
-        frame->ShowSeriesMeasures(currentRow);
+        ShowRowMeasures(currentRow);
 }
 
 void PanelSeries::OnListKeyDown(wxListEvent& event)
@@ -180,8 +206,8 @@ void PanelSeries::OnSeriesActivated(wxListEvent& event)
     currentRow = static_cast<int>(event.GetIndex());
     if (currentRow == -1)
         return;
-    if (Series* series = frame->GetSeries(currentRow))
-        frame->RunSeriesAndCalcBlock(series, currentRow);
+    if (Series* series = GetRowSeries(currentRow))
+        frame->RunSeriesAndCalcBlock(*tab, *series);
 }
 
 void PanelSeries::OnContextMenu(wxContextMenuEvent& event)

@@ -26,8 +26,8 @@ class Series;
 class SeriesList;
 
 // The series list of a tab: one row per series of the tab's SeriesList, row i showing the series
-// at index i. Its pop-up menu's commands travel up to the main frame; it also runs a series on
-// the point.
+// at index i, which the row names. Its pop-up menu's commands travel up to the main frame; it
+// also runs a series on the point.
 class PanelSeries : public wxPanel
 {
 public:
@@ -50,11 +50,15 @@ public:
         PanelSeries& panel;
     };
 
-    // Inserts the series' row at its number - 1 (kept within the list) and selects it.
+    // Where AddRow puts the row of a series of that number: at number - 1, kept within the list.
+    // The series goes to the same position of the tab's SeriesList.
+    int RowForNumber(int number) const;
+    // Inserts the series' row at RowForNumber, names the series in it and selects it.
     void AddRow(const Series& series);
-    // Rewrites the row currentRow with the series' texts and selects it.
+    // Rewrites the row that shows the series with its texts, makes it currentRow and selects it.
     void UpdateRow(const Series& series);
-    void RenumberRows(const SeriesList& list);
+    // Writes every row's number from the series it shows.
+    void RenumberRows();
     // Removes the row currentRow, renumbers the rows behind it and selects a neighbour.
     void DeleteSelectedRow();
     void SelectCurrent();
@@ -70,6 +74,13 @@ public:
     // The first selected row from the top, or -1.
     int GetFirstSelectedRow() const;
     int GetCurrentRow() const { return currentRow; }
+    // The series that the row shows; null for no row, or a row whose series is not at the row's
+    // position of the tab's SeriesList.
+    Series* GetRowSeries(int row) const;
+    // The row that shows the series, at the series' position of the tab's SeriesList; -1 for none.
+    int RowOf(const Series& series) const;
+    // The measures panel of this panel's tab shows the row's series, or nothing for no row.
+    void ShowRowMeasures(int row);
     void SetCurrentRow(int row) { currentRow = row; }
     const wxMenu& GetPopupMenu() const { return popupMenu; }
 
@@ -96,6 +107,8 @@ private:
     void SelectRow();
     // The run's end when its measures are kept: the series takes them and the panels show it.
     void StoreMeasures(Series& series, const std::vector<Measure>& measures);
+    // Selects the series' row and shows its measures in this panel's tab.
+    void ShowRun(const Series& series);
     void PlaceProgressDialog(wxWindow& dialog) const;
 
     MainFrame* frame;

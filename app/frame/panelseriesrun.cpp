@@ -1,7 +1,6 @@
 #include "app/frame/panelseries.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include <wx/display.h>
@@ -19,7 +18,9 @@
 #include "app/frame/progressplacement.h"
 #include "app/run/dynparamsrows.h"
 #include "app/run/portname.h"
+#include "app/run/progressscale.h"
 #include "app/settings/appsettings.h"
+#include "device/algorithminfo.h"
 #include "device/exception.h"
 #include "device/numbertext.h"
 #include "device/serialportnexilprotocol.h"
@@ -30,12 +31,6 @@ namespace
 {
 
 constexpr int PauseAfterMeasureMs = 1000;
-
-int ClampedProduct(std::int32_t first, std::int32_t second)
-{
-    return static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(first) * second, 0, INT_MAX));
-}
 
 } // namespace
 
@@ -55,8 +50,7 @@ void PanelSeries::RunSeries(Series& series)
         {
             panelStatus->Reset();
             panelMeasures->Clear();
-            frame->ShowSeriesMeasures(currentRow);
-            SelectRow();
+            ShowRun(series);
         }
     }
     catch (const RollbackFailedAfterMeasures& failure)
@@ -76,11 +70,18 @@ void PanelSeries::RunSeries(Series& series)
 void PanelSeries::StoreMeasures(Series& series, const std::vector<Measure>& measures)
 {
     series.SetMeasures(measures);
-    if (currentRow >= 0 && currentRow < GetRowCount())
-        list->SetItem(currentRow, 2, series.TrueValueWithUnitText());
-    frame->ShowSeriesMeasures(currentRow);
-    SelectRow();
+    if (const int row = RowOf(series); row >= 0)
+        list->SetItem(row, 2, series.TrueValueWithUnitText());
+    ShowRun(series);
     panelStatus->Reset();
+}
+
+void PanelSeries::ShowRun(const Series& series)
+{
+    // The series' own row, wherever the operator may have moved the selection meanwhile.
+    currentRow = RowOf(series);
+    ShowRowMeasures(currentRow);
+    SelectRow();
 }
 
 bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series)
@@ -104,9 +105,11 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
             ApplyDynParamValues(settings, work);
             protocol.WriteParams(AppSettings.address, work);
         }
+        // A series read from a file may name an algorithm that this point does not offer.
         if (settings.setAlgorithm && settings.algorithm != -1)
-            protocol.WriteAlgorithm(AppSettings.address,
-                                    static_cast<std::uint8_t>(settings.algorithm + 1));
+            if (const auto number = AlgorithmNumber(
+                    settings.algorithm, protocol.ReadAlgorithmCount(AppSettings.address)))
+                protocol.WriteAlgorithm(AppSettings.address, *number);
         panelStatus->SetBitNames(work.statusBits);
     }
     catch (const delvo_nexil::Exception& error)
@@ -120,15 +123,16 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     releaser->SetSamplesPerMeasure(series.GetTime());
     const std::int32_t samplesPerMeasure = releaser->GetSamplesPerMeasure();
 
-    // One step more than the samples: the rollback is the run's last step, and the dialog would
-    // hide itself, enabling the frame again, on reaching its end. The run hides it itself.
+    // The rollback is the run's last step, after the last sample: the scale's range ends one step
+    // beyond it, and the run hides the dialog itself.
+    const ProgressScale scale(static_cast<std::int64_t>(samplesPerMeasure) *
+                              std::max<std::int32_t>(quantity, 0));
     const wxString title = _("Wait, while measures are being released...");
-    wxProgressDialog dialog(title, FormatNumber(title, 1, quantity),
-                            ClampedProduct(samplesPerMeasure, quantity) + 1, tab,
+    wxProgressDialog dialog(title, FormatNumber(title, 1, quantity), scale.GetRange(), tab,
                             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
                                 wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
     PlaceProgressDialog(dialog);
-    WxReleaseProgress progress(dialog);
+    WxReleaseProgress progress(dialog, scale);
     panelMeasures->Clear();
 
     std::vector<Measure> received;
@@ -145,7 +149,7 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
                               releaser->GetCountingRate(), releaser->GetPulses());
         panelMeasures->AddMeasure(received.back(), i);
         // Cancel pressed after the measure completed is asked about now, like Cancel within it.
-        if (!progress.Update(ClampedProduct(i + 1, samplesPerMeasure),
+        if (!progress.Update(static_cast<std::int64_t>(i + 1) * samplesPerMeasure,
                              FormatNumber(_("Measure %d has been completed."), i + 1)) &&
             releaser->AskCancelQuestion(progress))
         {
@@ -171,8 +175,8 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     dialog.Hide();
     if (!keep)
         return false;
-    // The dialog's window disabler still holds the frame: pending events are handled, input is
-    // not.
+    // Hidden, the dialog has enabled the frame again: pending events are handled, while the
+    // operator's clicks and keys of the run's time are dropped, the run still holding the guard.
     if (!stopped)
         wxSafeYield(frame, true);
     measures = std::move(received);
@@ -199,5 +203,5 @@ void PanelSeries::RollbackDynParams(delvo_nexil::SerialPortNexilProtocol& protoc
     }
     if (settings.setAlgorithm && settings.rollbackAlgorithm && savedAlgorithm != -1)
         protocol.WriteAlgorithm(AppSettings.address, static_cast<std::uint8_t>(savedAlgorithm));
-    frame->StoreTabPointInfo(saved);
+    frame->StoreTabPointInfo(*tab, saved);
 }

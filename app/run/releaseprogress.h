@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <wx/string.h>
 
 namespace delvo_nexil
@@ -22,9 +24,9 @@ class ReleaseProgress
 public:
     virtual ~ReleaseProgress() = default;
 
-    // Moves the progress to value; an empty message keeps the one shown. False once Cancel was
-    // pressed.
-    virtual bool Update(int value, const wxString& message) = 0;
+    // Moves the progress to the samples taken so far in the whole run; an empty message keeps the
+    // one shown. False once Cancel was pressed.
+    virtual bool Update(std::int64_t samples, const wxString& message) = 0;
     virtual bool WasCancelled() const = 0;
     // Stops reporting Cancel.
     virtual void Resume() = 0;

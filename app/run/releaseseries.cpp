@@ -1,11 +1,11 @@
 #include "app/run/releaseseries.h"
 
 #include <algorithm>
-#include <climits>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "app/run/logfile.h"
 #include "device/errorcode.h"
 #include "device/exception.h"
 #include "device/numbertext.h"
@@ -26,11 +26,10 @@ constexpr int PollRetryPauseMs = 200;
 constexpr int SampleWaitSteps = 18;
 constexpr int SampleWaitStepMs = 50;
 
-int ProgressValue(std::int32_t samplesPerMeasure, int measureIndex, size_t samplesTaken)
+std::int64_t SamplesOfRun(std::int32_t samplesPerMeasure, int measureIndex, size_t samplesTaken)
 {
-    const long long value = static_cast<long long>(samplesPerMeasure) * measureIndex +
-                            static_cast<long long>(samplesTaken);
-    return static_cast<int>(std::min<long long>(value, INT_MAX));
+    return static_cast<std::int64_t>(samplesPerMeasure) * measureIndex +
+           static_cast<std::int64_t>(samplesTaken);
 }
 
 } // namespace
@@ -54,9 +53,8 @@ void ReleaseSeries::CountFailure(std::uint32_t code, int line)
 
 void ReleaseSeries::OpenLog()
 {
-    // Created for everybody to read and write, as far as the umask allows; without it the run
-    // goes on and its notes are lost.
-    log.reset(std::fopen("DebugTime.txt", "w"));
+    // Without it the run goes on and its notes are lost.
+    log.reset(CreateLogFile("DebugTime.txt"));
 }
 
 void ReleaseSeries::ReadUnitText(delvo_nexil::SerialPortNexilProtocol& protocol)
@@ -152,7 +150,7 @@ bool ReleaseSeriesOnTime::ReleaseMeasure(delvo_nexil::SerialPortNexilProtocol& p
 
         valueSamples.push_back(valueSample);
         pulseSamples.push_back(pulseSample);
-        if (!progress.Update(ProgressValue(samples, measureIndex, valueSamples.size()),
+        if (!progress.Update(SamplesOfRun(samples, measureIndex, valueSamples.size()),
                              wxString()) &&
             AskCancelQuestion(progress))
             return false;

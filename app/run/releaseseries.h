@@ -72,7 +72,8 @@ public:
     // answering.
     static constexpr int StallMarginMs = 5000;
 
-    // Empties (or creates) the retry log "DebugTime.txt" in the working directory.
+    // Empties (or creates) the retry log "DebugTime.txt" in the working directory; anything but a
+    // plain file there is left alone, and the run keeps no log.
     explicit ReleaseSeriesOnTime(const delvo_nexil::Address& pointAddress);
 
     // Below 1 a measure is taken from one sample.

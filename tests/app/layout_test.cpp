@@ -3,21 +3,25 @@
 #include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
 #include "app/frame/panelstatus.h"
+#include "tests/frame/frametestsupport.h"
 #include "tests/windowtest/windowtest.h"
 
+#include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
+
+#include <algorithm>
 
 namespace
 {
 
-// A window manager's title bar takes this much more of the frame's height than Xvfb's bare
-// windows do.
+// A window manager's title bar and borders take up to this much of the frame's height, which
+// the bare windows of a display without one leave to the tab.
 constexpr int DecorationAllowance = 40;
 
 TEST(Layout, EveryControlOfATabIsWhollyVisibleAtTheFramesStartSize)
 {
     auto* frame = new MainFrame();
-    frame->Show();
+    ASSERT_TRUE(ShowLaidOut(*frame));
     MainPanel* tab = frame->GetTab(0);
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(YieldUntil([tab] { return tab->GetPanelMeasures()->GetSize().y > 0; }));
@@ -38,10 +42,14 @@ TEST(Layout, EveryControlOfATabIsWhollyVisibleAtTheFramesStartSize)
         EXPECT_GE(place.height, control->GetEffectiveMinSize().y);
     }
 
+    // Under a window manager its decorations are taken from the frame's height already; only the
+    // rest of the allowance is kept free.
+    const int decoration =
+        frame->GetSize().y - frame->GetClientSize().y - frame->GetMenuBar()->GetSize().y;
     const int neededHeight = tab->GetPanelSeries()->GetEffectiveMinSize().y +
                              tab->GetPanelStatus()->GetEffectiveMinSize().y +
                              tab->GetPanelMeasures()->GetEffectiveMinSize().y;
-    EXPECT_LE(neededHeight, tabArea.height - DecorationAllowance);
+    EXPECT_LE(neededHeight, tabArea.height - std::max(0, DecorationAllowance - decoration));
     DestroyAndWait(frame);
 }
 

@@ -18,6 +18,7 @@
 #include <wx/gdicmn.h>
 
 #include "tests/app/closerequest.h"
+#include "tests/app/frameplace.h"
 #include "tests/app/settingsfile.h"
 #include "tests/windowtest/windowtest.h"
 
@@ -129,7 +130,24 @@ void RequestClose(const std::string& window)
     ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
 }
 
-TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
+// The place of the window's frame once it stands at expected, waiting for that at most 10 s (a
+// window manager places a new window and the program may then move it); else the last place.
+wxPoint FramePlaceOnceAt(const std::string& window, const wxPoint& expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    wxPoint place = wxDefaultPosition;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (!FramePlace(std::stoul(window), place.x, place.y))
+            place = wxDefaultPosition;
+        if (place == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return place;
+}
+
+TEST(Program, StartsOnceCentredAndWritesItsSettingsAtExit)
 {
     ASSERT_FALSE(Output("command -v xdotool").empty()) << "xdotool is not installed";
     TempWorkingDirectory directory;
@@ -139,6 +157,11 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
     ASSERT_GT(first.Pid(), 0);
     const std::string window = MainWindowOf(first);
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    // Without a settings file the frame opens centred at 1100 x 650, also where a window manager
+    // places new windows itself.
+    const wxSize screen = wxGetDisplaySize();
+    const wxPoint centred((screen.x - 1100) / 2, (screen.y - 650) / 2);
+    EXPECT_EQ(FramePlaceOnceAt(window, centred), centred);
 
     {
         const std::string errors = home + "/second.err";
@@ -154,8 +177,7 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
     RequestClose(window);
     ASSERT_EQ(first.WaitForExit(std::chrono::seconds(15)), 0);
 
-    // Without a settings file the frame opened centred at 1100 x 650, where the close found it.
-    const wxSize screen = wxGetDisplaySize();
+    // The close found the frame where it opened.
     const std::map<wxString, wxString> expected = {
         {"/i18n/Language", ""},
         {"/communication/serial_port", "COM1"},
@@ -163,8 +185,8 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
         {"/settings/TimeOrDigression", "1"},
         {"/settings/value", "20"},
         {"/settings/measures", "5"},
-        {"/settings/x", wxString::Format("%d", (screen.x - 1100) / 2)},
-        {"/settings/y", wxString::Format("%d", (screen.y - 650) / 2)},
+        {"/settings/x", wxString::Format("%d", centred.x)},
+        {"/settings/y", wxString::Format("%d", centred.y)},
         {"/settings/width", "1100"},
         {"/settings/height", "650"},
         {"/path/pathXML", directory.path()},
@@ -172,7 +194,19 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
     };
     EXPECT_EQ(ReadSettingsFile(), expected);
 
-    // The next start takes the stored language, place and values and writes them back.
+    // The exit freed the name for the next start.
+    Program next(home);
+    const std::string nextWindow = MainWindowOf(next);
+    ASSERT_FALSE(nextWindow.empty()) << "a start after a normal exit did not open its window";
+    RequestClose(nextWindow);
+    EXPECT_EQ(next.WaitForExit(std::chrono::seconds(15)), 0);
+}
+
+TEST(Program, ReadsItsSettingsAtTheStartAndWritesThemBack)
+{
+    TempWorkingDirectory directory;
+    const std::string home = directory.path().utf8_string();
+    // The start takes the stored language, place and values and writes them back.
     {
         wxFileConfig file("kalvit.ini", "", "./kalvit.ini", "", wxCONFIG_USE_RELATIVE_PATH);
         file.Write("/i18n/Language", "RUSSIAN");
@@ -185,11 +219,12 @@ TEST(Program, StartsOnceWritesItsSettingsAtExitAndReadsThemAtTheNextStart)
         file.Write("/settings/width", "700");
         file.Write("/settings/height", "500");
     }
-    Program next(home);
-    const std::string nextWindow = MainWindowOf(next);
-    ASSERT_FALSE(nextWindow.empty()) << "a start after a normal exit did not open its window";
-    RequestClose(nextWindow);
-    ASSERT_EQ(next.WaitForExit(std::chrono::seconds(15)), 0);
+    Program program(home);
+    const std::string window = MainWindowOf(program);
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    EXPECT_EQ(FramePlaceOnceAt(window, wxPoint(5, 6)), wxPoint(5, 6));
+    RequestClose(window);
+    ASSERT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0);
 
     const std::map<wxString, wxString> written = ReadSettingsFile();
     EXPECT_EQ(written.at("/i18n/Language"), "russian");

@@ -12,12 +12,14 @@
 #include <wx/frame.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/dialogs/displaylinesbox.h"
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
+#include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "device/errorcode.h"
@@ -104,6 +106,7 @@ protected:
             SeriesList& list = *frame->GetCurrentSeriesList();
             list.Add(MeasuredSeries(wxString::Format("Series %d", i + 1),
                                     {10.0f + i, 10.5f + i, 11.0f + i}, 10.0 + i, 1, 3));
+            list.series.back()->SetNumber(i + 1);
             frame->GetCurrentPanelSeries()->AddRow(*list.series.back());
         }
         frame->GetCurrentSeriesList()->modified = false;
@@ -235,7 +238,7 @@ TEST_F(CalcBlockTest, ACachedDescriptionIsUsedAndAPortThatDoesNotOpenIsReportedA
         delvo_nexil::SerialPortNexilProtocol link(AppSettings.serialPort.ToAscii().data());
         link.ReadPointInfo(AppSettings.address, cached);
     }
-    frame->StoreTabPointInfo(cached);
+    frame->GetTab(0)->SetPointInfo(cached);
     point.ClearRequests();
     AppSettings.serialPort = folder.File("no-such-port");
 
@@ -428,6 +431,70 @@ TEST_F(CalcBlockTest, LinesThatDoNotFitTheScreenAreShownInABoxOfItsHeightThatScr
         lines << " \n";
 
     wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""), ExpectDisplayLinesBox(lines));
+}
+
+// Once the run's last measure is shown, while the run pauses after it: the first row of the first
+// tab is selected and the second tab turned to, as clicks on them would once the progress dialog
+// hides.
+class SelectElsewhereDuringTheRun : public wxTimer
+{
+public:
+    explicit SelectElsewhereDuringTheRun(MainFrame& frame) : frame(frame) { Start(10); }
+    void Notify() override
+    {
+        const PanelMeasures& measures = *frame.GetTab(0)->GetPanelMeasures();
+        if (!frame.IsBusy() || measures.GetList()->GetItemCount() != 1)
+            return;
+        frame.GetTab(0)->GetPanelSeries()->GetList()->SetItemState(0, wxLIST_STATE_SELECTED,
+                                                                   wxLIST_STATE_SELECTED);
+        frame.GetNotebook()->SetSelection(1);
+        done = true;
+        Stop();
+    }
+
+    bool done = false;
+
+private:
+    MainFrame& frame;
+};
+
+TEST_F(CalcBlockTest, ARunAndItsBlockKeepToTheTabAndSeriesTheyStartedOn)
+{
+    Series& run = SeriesAt(1);
+    run.SetCalcBlock(workbook);
+    run.SetQuantity(1);
+    frame->AddTab(1, "Other");
+    SeriesList& other = frame->GetTab(1)->GetSeriesList();
+    other.Add(MeasuredSeries("Elsewhere", {1.0f}, 1.0, 1, 1));
+    frame->GetTab(1)->GetPanelSeries()->AddRow(*other.series.back());
+    frame->GetNotebook()->SetSelection(0);
+    SelectRow(1);
+    const wxString firstRowTrueValue =
+        frame->GetTab(0)->GetPanelSeries()->GetList()->GetItemText(0, 2);
+
+    SelectElsewhereDuringTheRun select(*frame);
+    wxTEST_DIALOG(Command(MenuRunSeries),
+                  ExpectMessage("Are you sure want run series again", wxID_YES),
+                  ExpectFileDialog(""));
+    ASSERT_TRUE(select.done);
+
+    // The run's series holds its measure, its own row shows it, and its tab's measures panel.
+    PanelSeries& panel = *frame->GetTab(0)->GetPanelSeries();
+    EXPECT_EQ(run.GetMeasureCount(), 1);
+    EXPECT_EQ(panel.GetCurrentRow(), 1);
+    EXPECT_EQ(panel.GetFirstSelectedRow(), 1);
+    EXPECT_EQ(panel.GetList()->GetItemText(1, 2), run.TrueValueWithUnitText());
+    EXPECT_EQ(panel.GetList()->GetItemText(0, 2), firstRowTrueValue);
+    EXPECT_EQ(frame->GetTab(0)->GetPanelMeasures()->GetAverage()->GetValue(), run.AverageText());
+    EXPECT_EQ(frame->GetTab(1)->GetPanelMeasures()->GetAverage()->GetValue(),
+              other.series[0]->AverageText());
+    EXPECT_FALSE(frame->GetTab(0)->GetPointInfo().params.empty());
+    EXPECT_TRUE(frame->GetTab(1)->GetPointInfo().params.empty());
+    // The block exported the run's tab up to the run's series.
+    const XlsContent saved = ReadXls(workbook);
+    EXPECT_EQ(saved.Text("B6"), "Series 1");
+    EXPECT_EQ(saved.Text("B10"), "Series 2");
+    EXPECT_EQ(saved.Text("B14"), "");
 }
 
 class NoEngineTest : public CalcBlockTest

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -164,6 +166,58 @@ TEST(SerialPort, DeviceThatCannotBeOpenedLeavesThePortClosed)
         EXPECT_EQ(port.GetLastError(), delvo_nexil::SerialPortError);
         EXPECT_EQ(port.ClearErrors(), 0);
     }
+}
+
+// Every open of a file in a folder, noted by the system as it happens.
+class OpensInFolder
+{
+public:
+    explicit OpensInFolder(const std::string& folder) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(fd, folder.c_str(), IN_OPEN);
+    }
+    ~OpensInFolder() { close(fd); }
+
+    // The number of opens since the last call.
+    int Count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                opens += (event->mask & IN_OPEN) != 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return opens;
+    }
+
+private:
+    int fd;
+};
+
+TEST(SerialPort, OnlyACharacterDeviceIsOpened)
+{
+    TempDir dir;
+    std::ofstream(dir.path + "/plain") << "not a terminal";
+    ASSERT_EQ(mkfifo((dir.path + "/fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path + "/folder");
+    std::filesystem::create_symlink(dir.path + "/plain", dir.path + "/link");
+    PseudoTerminal pty;
+    std::filesystem::create_symlink(pty.SlavePath(), dir.path + "/terminal");
+    OpensInFolder opens(dir.path);
+
+    for (const char* name : {"plain", "fifo", "folder", "link"})
+    {
+        SerialPort port;
+        EXPECT_FALSE(port.Open((dir.path + "/" + name).c_str(), 9600, 'N', 8, 0)) << name;
+        EXPECT_EQ(port.GetLastError(), delvo_nexil::SerialPortError) << name;
+        EXPECT_EQ(opens.Count(), 0) << name;
+    }
+    // A link to a terminal, as the system's stable names of serial adapters are, leads to it.
+    SerialPort port;
+    EXPECT_TRUE(port.Open((dir.path + "/terminal").c_str(), 9600, 'N', 8, 0));
 }
 
 TEST(SerialPort, ReadChunkRecordsNothingReadAndAFullReadOnly)

@@ -187,6 +187,22 @@ TEST(Readers, ConversionsOfTheStoredTexts)
     });
 }
 
+TEST(Readers, AnAlgorithmThatNoPointCanNumberIsNone)
+{
+    // The point takes an algorithm as the byte index + 1: 254 is the last index it can hold.
+    const std::pair<const char*, int> cases[] = {
+        {"-1", -1},  {"0", 0},           {"43", 43},          {"254", 254}, {"255", -1},
+        {"300", -1}, {"2147483647", -1}, {"-2147483648", -1}, {"-2", -1},
+    };
+    for (const auto& [stored, expected] : cases)
+    {
+        const std::string described = ReadDescribed(std::string(R"(<scripts><series algorithm=")") +
+                                                    stored + "\"/></scripts>");
+        EXPECT_NE(described.find(";algorithm=" + std::to_string(expected) + ";"), std::string::npos)
+            << stored << ": " << described;
+    }
+}
+
 TEST(Readers, DocumentsOfOtherShapesReadAsFarAsTheyGo)
 {
     const std::string defaults = Defaults;

@@ -8,6 +8,7 @@
 #include "app/dialogs/dlgsetdynamicparams.h"
 #include "app/dialogs/dlgsetdynamicparamsdevice.h"
 #include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
 #include "app/frame/panelseries.h"
 #include "app/frame/seriesrowtexts.h"
@@ -67,6 +68,8 @@ protected:
         wxCommandEvent command(wxEVT_MENU, id);
         frame->ProcessWindowEvent(command);
     }
+
+    MainPanel& CurrentTab() const { return *frame->GetTab(frame->GetCurrentTab()); }
 
     Series& AddSeries()
     {
@@ -134,7 +137,7 @@ TEST_F(DynParamsCommandTest, SetDynParamsWritesTheEditedValuesAndTheUntouchedOne
     // The tab now holds the point as written: the calculation block takes it without asking.
     point.ClearRequests();
     PointInfo info;
-    ASSERT_TRUE(frame->GetPointInfo(info));
+    ASSERT_TRUE(frame->GetPointInfo(CurrentTab(), info));
     EXPECT_TRUE(point.Requests().empty());
     ASSERT_EQ(info.params.size(), 3u);
     EXPECT_EQ(boost::any_cast<float>(info.params[0].GetValue()), 2.25f);
@@ -197,7 +200,7 @@ TEST_F(DynParamsCommandTest, WriteByPositionKeepsTheParametersBeyondTheTexts)
         DynParamsSettings settings;
         settings.values = {"0.75", "4"};
         settings.algorithm = c.algorithm;
-        frame->WriteDynParamsOpen(settings, info);
+        frame->WriteDynParamsOpen(CurrentTab(), settings, info);
         ExpectNoExchangeLeft();
 
         const auto writes = point.Writes();
@@ -211,7 +214,7 @@ TEST_F(DynParamsCommandTest, WriteByPositionKeepsTheParametersBeyondTheTexts)
             EXPECT_EQ(WrittenValue(writes[3]), SimValue::Byte(3).bytes);
         }
         EXPECT_EQ(boost::any_cast<float>(info.params[0].GetValue()), 0.75f);
-        EXPECT_EQ(boost::any_cast<float>(frame->GetTabPointInfo().params[0].GetValue()), 0.75f);
+        EXPECT_EQ(boost::any_cast<float>(CurrentTab().GetPointInfo().params[0].GetValue()), 0.75f);
     }
 }
 
@@ -221,11 +224,11 @@ TEST_F(DynParamsCommandTest, GetPointInfoReadsThePointOnEveryCallUntilTheTabHold
     {
         point.ClearRequests();
         PointInfo info;
-        ASSERT_TRUE(frame->GetPointInfo(info));
+        ASSERT_TRUE(frame->GetPointInfo(CurrentTab(), info));
         EXPECT_FALSE(point.Requests().empty());
         ASSERT_EQ(info.params.size(), 3u);
         EXPECT_EQ(boost::any_cast<float>(info.params[2].GetValue()), 12.345f);
-        EXPECT_TRUE(frame->GetTabPointInfo().params.empty());
+        EXPECT_TRUE(CurrentTab().GetPointInfo().params.empty());
         ExpectNoExchangeLeft();
     }
 }
@@ -237,13 +240,13 @@ TEST_F(DynParamsCommandTest, EachTabCachesTheDescriptionWrittenFromIt)
     ReadPoint(point, info, algorithms);
     DynParamsSettings settings;
     settings.values = {"0.75"};
-    frame->WriteDynParamsOpen(settings, info);
+    frame->WriteDynParamsOpen(CurrentTab(), settings, info);
 
     frame->AddTab(1, "2");
     ASSERT_EQ(frame->GetCurrentTab(), 1);
     point.ClearRequests();
     PointInfo onNewTab;
-    ASSERT_TRUE(frame->GetPointInfo(onNewTab));
+    ASSERT_TRUE(frame->GetPointInfo(CurrentTab(), onNewTab));
     EXPECT_FALSE(point.Requests().empty()) << "the new tab holds no description yet";
     ASSERT_EQ(onNewTab.params.size(), 3u);
     EXPECT_EQ(boost::any_cast<float>(onNewTab.params[0].GetValue()), 0.75f);
@@ -252,7 +255,7 @@ TEST_F(DynParamsCommandTest, EachTabCachesTheDescriptionWrittenFromIt)
     ASSERT_EQ(frame->GetCurrentTab(), 0);
     point.ClearRequests();
     PointInfo onWrittenTab;
-    ASSERT_TRUE(frame->GetPointInfo(onWrittenTab));
+    ASSERT_TRUE(frame->GetPointInfo(CurrentTab(), onWrittenTab));
     EXPECT_TRUE(point.Requests().empty());
     EXPECT_EQ(boost::any_cast<float>(onWrittenTab.params[0].GetValue()), 0.75f);
     ExpectNoExchangeLeft();
@@ -312,7 +315,7 @@ TEST_F(DynParamsCommandTest, CancelChangesNothing)
                   AnswerDialog<DlgSetDynamicParamsDevice>([](DlgSetDynamicParamsDevice&)
                                                           { return wxID_CANCEL; }));
     EXPECT_TRUE(point.Writes().empty());
-    EXPECT_TRUE(frame->GetTabPointInfo().params.empty());
+    EXPECT_TRUE(CurrentTab().GetPointInfo().params.empty());
     ExpectNoExchangeLeft();
 }
 
@@ -348,13 +351,13 @@ TEST_F(DynParamsCommandTest, PortThatDoesNotOpenIsReportedByEveryOperation)
     PointInfo info;
     bool found = true;
     wxString message;
-    wxTEST_DIALOG(found = frame->GetPointInfo(info), NoteMessage(&message));
+    wxTEST_DIALOG(found = frame->GetPointInfo(CurrentTab(), info), NoteMessage(&message));
     EXPECT_FALSE(found);
     EXPECT_EQ(message, expected);
 
     try
     {
-        frame->WriteDynParamsOpen(DynParamsSettings(), info);
+        frame->WriteDynParamsOpen(CurrentTab(), DynParamsSettings(), info);
         ADD_FAILURE() << "no exception";
     }
     catch (const delvo_nexil::Exception& error)
@@ -399,7 +402,7 @@ TEST_F(DynParamsCommandTest, FailedWriteKeepsTheTabsDescription)
     EXPECT_EQ(message, ExchangeErrorText(delvo_nexil::NoAnswer));
     // What was written before the failure stays on the point.
     EXPECT_EQ(point.Get(113), SimValue::Float(2.25f));
-    EXPECT_TRUE(frame->GetTabPointInfo().params.empty());
+    EXPECT_TRUE(CurrentTab().GetPointInfo().params.empty());
     ExpectNoExchangeLeft();
 }
 

@@ -558,8 +558,8 @@ TEST_F(DocumentCommandsTest, AReadEndsWithTheMeasuresOfTheRowItSelectedLast)
         {"numbers in order",
          ArchiveSeries(1, "A", 2, 10) + ArchiveSeries(2, "B", 3, 20) + ArchiveSeries(3, "C", 4, 30),
          2, 2},
-        // The second series' row goes on top: that row is selected last, and the measures shown
-        // are those of the list's first series, as for every selection of row 0.
+        // The second series' row goes on top, and the series with it: that row is selected last
+        // and shows its own measures.
         {"numbers out of order", ArchiveSeries(2, "B", 3, 20) + ArchiveSeries(1, "A", 2, 10), 0, 0},
     };
     for (const auto& c : cases)

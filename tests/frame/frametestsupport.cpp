@@ -1,14 +1,30 @@
 #include "tests/frame/frametestsupport.h"
 
+#include <wx/notebook.h>
+
 #include "app/frame/mainframe.h"
+#include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
 #include "device/numbertext.h"
+
+bool ShowLaidOut(MainFrame& frame)
+{
+    const wxSize built = frame.GetSize();
+    frame.Show();
+    return YieldUntil(
+        [&frame, built]
+        {
+            const wxWindow* tab = frame.GetTab(frame.GetCurrentTab());
+            const wxSize pageArea = frame.GetNotebook()->GetClientSize();
+            return frame.IsShownOnScreen() && frame.GetSize() == built && tab &&
+                   tab->GetSize().x * 2 > pageArea.x && tab->GetSize().y * 2 > pageArea.y;
+        });
+}
 
 void FrameTest::SetUp()
 {
     frame = new MainFrame;
-    frame->Show();
-    ASSERT_TRUE(YieldUntil([this] { return frame->IsShownOnScreen(); }));
+    ASSERT_TRUE(ShowLaidOut(*frame));
 }
 
 void FrameTest::TearDown()

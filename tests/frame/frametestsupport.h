@@ -62,7 +62,13 @@ private:
     Seen* seen;
 };
 
-// A main frame, shown, for one test; destroyed without its close question at the end.
+// Shows the frame and yields until it stands on the screen as the operator sees it, at its built
+// size with the current tab over the notebook's page area, for at most 5 s; false when the bound
+// passed first. Under a window manager the toolkit maps a new frame only once the manager has
+// answered, and the frame passes through smaller sizes on the way.
+bool ShowLaidOut(MainFrame& frame);
+
+// A main frame, shown and laid out, for one test; destroyed without its close question at the end.
 class FrameTest : public testing::Test
 {
 protected:

@@ -283,8 +283,6 @@ TEST_F(FrameTest, WithoutTabsTheCommandsTouchNoTabAndNewAddsTabOne)
     EXPECT_EQ(nullptr, frame->GetSeries(0));
     frame->ShowSeriesMeasures(-1);
     frame->ShowSeriesMeasures(0);
-    frame->StoreTabPointInfo(PointInfo());
-    EXPECT_TRUE(frame->GetTabPointInfo().params.empty());
     EXPECT_FALSE(frame->IsModified("archive"));
     EXPECT_FALSE(frame->IsModified("tabs"));
     // The tab menu, anywhere on the empty notebook, offers only Create tab.

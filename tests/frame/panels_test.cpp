@@ -90,13 +90,15 @@ TEST_F(SeriesPanelTest, RowsShowTheSeriesWithCheckMarks)
     EXPECT_EQ(8, panel->GetList()->GetColumnCount());
 }
 
-TEST_F(SeriesPanelTest, UpdateRowWritesTheRememberedRow)
+TEST_F(SeriesPanelTest, UpdateRowWritesTheRowOfTheSeriesWhateverRowIsRemembered)
 {
     Fill(3);
     panel->SetCurrentRow(0);
+    list->series[2]->SetName("Renamed");
     panel->UpdateRow(*list->series[2]);
-    EXPECT_EQ("S3", panel->GetList()->GetItemText(0, 1));
-    EXPECT_EQ(0, panel->GetFirstSelectedRow());
+    EXPECT_EQ((std::vector<wxString>{"S1", "S2", "Renamed"}), Column(1));
+    EXPECT_EQ(2, panel->GetCurrentRow());
+    EXPECT_EQ(2, panel->GetFirstSelectedRow());
 }
 
 TEST_F(SeriesPanelTest, ARowNumberBeyondTheListGoesAtItsEnd)

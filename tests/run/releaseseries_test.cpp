@@ -1,11 +1,17 @@
 #include "app/run/releaseseries.h"
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +37,7 @@ constexpr delvo_nexil::Address PointAddress{1, 2, 3};
 class ScriptedProgress : public ReleaseProgress
 {
 public:
-    bool Update(int value, const wxString& message) override
+    bool Update(std::int64_t value, const wxString& message) override
     {
         updates.push_back(value);
         EXPECT_TRUE(message.empty());
@@ -65,10 +71,10 @@ public:
 
     bool cancelled = false;
     std::deque<ReleaseDecision> answers;
-    std::vector<int> updates;
+    std::vector<std::int64_t> updates;
     int resumes = 0;
     int yields = 0;
-    std::function<void(int)> onUpdate;
+    std::function<void(std::int64_t)> onUpdate;
     std::function<void(int)> onYield;
     std::function<void()> onQuestion;
 };
@@ -96,7 +102,7 @@ protected:
     {
         point.Set(17, SimValue::Text("Bq"));
         point.Set(24, SimValue::Word(0x0005));
-        progress.onUpdate = [this](int) { point.AdvanceMeasure(); };
+        progress.onUpdate = [this](std::int64_t) { point.AdvanceMeasure(); };
     }
 
     void Serve(std::vector<SimMeasureSample> samples)
@@ -152,7 +158,7 @@ TEST_P(ReleaseMeasureCase, AveragesValuesAndSumsPulsesOfTheNewSamples)
     EXPECT_EQ(releaser.GetUnitText(), "Bq");
     // Measure 1 of s samples runs the progress from s + 1 to 2s.
     const int s = std::max(c.samplesPerMeasure, 1);
-    std::vector<int> expectedUpdates;
+    std::vector<std::int64_t> expectedUpdates;
     for (int n = 1; n <= s; ++n)
         expectedUpdates.push_back(s + n);
     EXPECT_EQ(progress.updates, expectedUpdates);
@@ -174,7 +180,7 @@ TEST_F(ReleaseSeriesTest, EveryMeasureTakesTheFirstCounterItReadsAsNew)
 {
     Serve({{1, 0}, {2, 0}, {3, 0}, {4, 0}});
     // The counter stays at the last sample of measure 0 (2) until measure 1 has taken it.
-    progress.onUpdate = [this](int value)
+    progress.onUpdate = [this](std::int64_t value)
     {
         if (value != 2)
             point.AdvanceMeasure();
@@ -186,7 +192,22 @@ TEST_F(ReleaseSeriesTest, EveryMeasureTakesTheFirstCounterItReadsAsNew)
     EXPECT_FLOAT_EQ(releaser.GetValue(), 1.5f);
     ASSERT_TRUE(releaser.ReleaseMeasure(protocol, progress, 1, status));
     EXPECT_FLOAT_EQ(releaser.GetValue(), 2.5f);
-    EXPECT_EQ(progress.updates, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(progress.updates, (std::vector<std::int64_t>{1, 2, 3, 4}));
+}
+
+TEST_F(ReleaseSeriesTest, TheProgressCountsTheSamplesOfTheWholeRunBeyondTheIntRange)
+{
+    constexpr std::int32_t Longest = std::numeric_limits<std::int32_t>::max();
+    Serve({{1, 0}});
+    progress.onUpdate = [this](std::int64_t) { progress.cancelled = true; };
+    progress.answers = {ReleaseDecision::Keep};
+    ReleaseSeriesOnTime releaser(PointAddress);
+    releaser.SetSamplesPerMeasure(Longest);
+
+    EXPECT_FALSE(releaser.ReleaseMeasure(protocol, progress, Longest - 1, status));
+    // The first sample of the last measure of a run of the longest release time and quantity.
+    EXPECT_EQ(progress.updates,
+              std::vector<std::int64_t>{static_cast<std::int64_t>(Longest) * (Longest - 1) + 1});
 }
 
 TEST_F(ReleaseSeriesTest, ThreeFailedPollsAreRetriedAndTheCountStartsOver)
@@ -196,7 +217,7 @@ TEST_F(ReleaseSeriesTest, ThreeFailedPollsAreRetriedAndTheCountStartsOver)
     // run of failures goes beyond the limit.
     point.FailNextRequestsOf(SimulatedPoint::MeasureVariable, 3,
                              FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
-    progress.onUpdate = [this](int value)
+    progress.onUpdate = [this](std::int64_t value)
     {
         point.AdvanceMeasure();
         if (value == 1)
@@ -268,6 +289,33 @@ TEST_F(ReleaseSeriesTest, CreatingAReleaserEmptiesTheLog)
     EXPECT_EQ(ReadRetryLog(), "");
 }
 
+TEST_F(ReleaseSeriesTest, ALogThatIsNoPlainFileIsLeftAloneAndTheRunGoesOn)
+{
+    const std::string kept = "kept\n";
+    std::ofstream("elsewhere.txt") << kept;
+    std::filesystem::create_symlink("elsewhere.txt", "DebugTime.txt");
+    ReleaseSeriesOnTime linked(PointAddress);
+    // A pipe in its place, with a reader, so that an open for writing would not wait.
+    std::filesystem::remove("DebugTime.txt");
+    ASSERT_EQ(mkfifo("DebugTime.txt", 0600), 0);
+    const int pipe = open("DebugTime.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    ReleaseSeriesOnTime piped(PointAddress);
+
+    // Each releaser notes a failed unit-text read, into no log.
+    for (ReleaseSeriesOnTime* releaser : {&linked, &piped})
+    {
+        point.FailNextRequestsOf(17, 1, FaultSpec{kalvit_test::Fault::ErrorAnswer, 5});
+        releaser->ReadUnitText(protocol);
+        EXPECT_EQ(releaser->GetUnitText(), "Bq");
+    }
+    std::ifstream target("elsewhere.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), kept);
+    char byte = 0;
+    EXPECT_LE(read(pipe, &byte, 1), 0);
+    close(pipe);
+}
+
 struct CancelCase
 {
     ReleaseDecision answer;
@@ -285,7 +333,7 @@ TEST_P(ReleaseCancelCase, TheAnswerToTheCancelQuestionDecides)
 {
     const CancelCase& c = GetParam();
     Serve({{1, 1}, {3, 1}});
-    progress.onUpdate = [this](int value)
+    progress.onUpdate = [this](std::int64_t value)
     {
         point.AdvanceMeasure();
         progress.cancelled = value == 1;
@@ -305,7 +353,7 @@ TEST_P(ReleaseCancelCase, TheAnswerToTheCancelQuestionDecides)
         EXPECT_EQ(progress.resumes, 1);
     }
     else
-        EXPECT_EQ(progress.updates, std::vector<int>{1});
+        EXPECT_EQ(progress.updates, std::vector<std::int64_t>{1});
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReleaseCancelCase,
@@ -331,7 +379,7 @@ TEST_F(ReleaseSeriesTest, CancelReachesTheOperatorWhileTheCounterStandsStill)
     EXPECT_FALSE(releaser.ReleaseMeasure(protocol, progress, 0, status));
     EXPECT_EQ(releaser.GetDecision(), ReleaseDecision::Keep);
     EXPECT_EQ(progress.resumes, 1);
-    EXPECT_EQ(progress.updates, std::vector<int>{1});
+    EXPECT_EQ(progress.updates, std::vector<std::int64_t>{1});
 }
 
 TEST_F(ReleaseSeriesTest, TheTimeTheCancelQuestionStandsOpenIsNotTakenForASilentPoint)

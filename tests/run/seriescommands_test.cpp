@@ -1,5 +1,9 @@
+#include <string>
+
+#include <wx/mstream.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/xml/xml.h>
 
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
@@ -272,6 +276,89 @@ TEST_F(SeriesCommandsTest, ClearEmptiesTheTabAndKeepsTheModifiedFlag)
     EXPECT_EQ(frame->GetCurrentPanelSeries()->GetRowCount(), 0);
     EXPECT_EQ(MeasureRows(), 0);
     EXPECT_FALSE(CurrentList().modified);
+}
+
+// A series of an archive with one measure of value.
+std::string ArchiveSeries(int number, const char* name, int value)
+{
+    return "<series number=\"" + std::to_string(number) + "\" name=\"" + name +
+           "\" truevalue=\"1\" quantity=\"1\" time=\"1\"><measures><measure><average>" +
+           std::to_string(value) +
+           "</average><measurement>Bq</measurement><accuracy>1.00</accuracy><pulses>1.00</pulses>"
+           "</measure></measures></series>";
+}
+
+class OutOfOrderTest : public SeriesCommandsTest
+{
+protected:
+    // The series of a file numbered 3, 1, 2.
+    OutOfOrderTest()
+    {
+        const std::string text = "<archive>" + ArchiveSeries(3, "third", 30) +
+                                 ArchiveSeries(1, "first", 10) + ArchiveSeries(2, "second", 20) +
+                                 "</archive>";
+        wxMemoryInputStream stream(text.data(), text.size());
+        wxXmlDocument document;
+        EXPECT_TRUE(document.Load(stream));
+        frame->ReadArchiveXml(document.GetRoot()->GetChildren());
+    }
+
+    const Series& Named(const wxString& name)
+    {
+        for (const auto& series : CurrentList().series)
+            if (series->GetName() == name)
+                return *series;
+        ADD_FAILURE() << "no series " << name;
+        return *CurrentList().series.front();
+    }
+
+    // Each row names the series that its commands reach and whose measures it shows.
+    void ExpectRowsShowTheirSeries(const std::vector<wxString>& names)
+    {
+        ASSERT_EQ(frame->GetCurrentPanelSeries()->GetRowCount(), static_cast<int>(names.size()));
+        for (int row = 0; row < static_cast<int>(names.size()); ++row)
+        {
+            EXPECT_EQ(SeriesCell(row, 1), names[row]) << row;
+            const Series* series = frame->GetSeries(row);
+            ASSERT_TRUE(series) << row;
+            EXPECT_EQ(series->GetName(), names[row]) << row;
+            SelectRow(row);
+            EXPECT_EQ(frame->GetCurrentPanelMeasures()->GetAverage()->GetValue(),
+                      Named(names[row]).AverageText())
+                << row;
+        }
+    }
+};
+
+TEST_F(OutOfOrderTest, EveryRowActsOnTheSeriesItShows)
+{
+    // The rows are placed by number.
+    ExpectRowsShowTheirSeries({"first", "second", "third"});
+
+    SelectRow(0);
+    wxTEST_DIALOG(Command(MenuEditSeries), wxExpectModal<DlgAddSeries>(
+                                               [](DlgAddSeries& dialog)
+                                               {
+                                                   EXPECT_EQ(dialog.GetNameField()->GetValue(),
+                                                             "first");
+                                                   return wxID_CANCEL;
+                                               }));
+
+    SelectRow(0);
+    wxTEST_DIALOG(Command(MenuRunSeries),
+                  ExpectMessage("Are you sure want run series again", wxID_YES));
+    EXPECT_EQ(
+        Named("first").MeasureValueText(0),
+        Series(std::vector<Measure>{{TakenSamples().at(0).value, "Bq", 0, 0}}, "", 0, 1, 1, 1, "")
+            .MeasureValueText(0));
+    EXPECT_EQ(Named("third").MeasureValueText(0), "30.0");
+    ExpectRowsShowTheirSeries({"first", "second", "third"});
+
+    SelectRow(0);
+    wxTEST_DIALOG(Command(MenuDeleteSeries),
+                  ExpectMessage("Are you sure want delete series?", wxID_YES));
+    ExpectRowsShowTheirSeries({"second", "third"});
+    ASSERT_EQ(CurrentList().series.size(), 2u);
 }
 
 } // namespace

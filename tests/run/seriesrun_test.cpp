@@ -1,3 +1,4 @@
+#include <limits>
 #include <ostream>
 
 #include <wx/progdlg.h>
@@ -11,6 +12,7 @@
 #include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
 #include "app/frame/panelstatus.h"
+#include "app/run/progressscale.h"
 #include "app/settings/appsettings.h"
 #include "device/errorcode.h"
 #include "series/series.h"
@@ -187,6 +189,37 @@ TEST_F(SeriesRunTest, WithoutRollbackThePointKeepsTheSeriesParameters)
     // A quantity of 0 succeeds with no measures.
     EXPECT_EQ(series.GetMeasureCount(), 0);
     EXPECT_TRUE(TakenSamples().empty());
+}
+
+TEST_F(SeriesRunTest, OnlyAnAlgorithmOfThePointsListIsWritten)
+{
+    // The demo point offers three algorithms and runs algorithm 3; the rollback writes it back.
+    const std::pair<std::int32_t, std::vector<int>> cases[] = {
+        {0, {1, 3}},
+        {2, {3, 3}},
+        {3, {3}},
+        {44, {3}},
+        {254, {3}},
+        {-1, {3}},
+        {std::numeric_limits<std::int32_t>::max(), {3}},
+    };
+    Series& series = AddSettingSeries(0, 1);
+    for (const auto& [index, written] : cases)
+    {
+        DynParamsSettings settings = series.GetDynParamsSettings();
+        settings.algorithm = index;
+        series.SetDynParamsSettings(settings);
+        point.ClearRequests();
+
+        Run(0);
+
+        std::vector<int> algorithms;
+        for (const SimRequest& write : point.Writes())
+            if (write.variable == AlgorithmVariable)
+                algorithms.push_back(WrittenValue(write).at(0));
+        EXPECT_EQ(algorithms, written) << index;
+        EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(3)) << index;
+    }
 }
 
 TEST_F(SeriesRunTest, ASeriesWithResultsAsksAndAnythingButYesLeavesEverything)
@@ -404,6 +437,38 @@ TEST_F(SeriesRunTest, TheProgressDialogLeavesTheStatusIndicatorsInView)
     ASSERT_FALSE(dialogRect.IsEmpty());
     EXPECT_FALSE(dialogRect.Intersects(frame->GetCurrentPanelStatus()->GetScreenRect()));
     EXPECT_FALSE(ShownProgressDialog());
+}
+
+TEST_F(SeriesRunTest, ARunOfMoreSamplesThanTheProgressRangeHoldsIsScaledToIt)
+{
+    // Release time x quantity beyond 2^31 samples.
+    constexpr std::int32_t Longest = std::numeric_limits<std::int32_t>::max();
+    AddSeries("Long", 1, 3, Longest);
+    const ProgressScale scale(static_cast<std::int64_t>(Longest) * 3);
+    std::vector<std::pair<int, int>> seen;
+    DuringRun watch(
+        [&]
+        {
+            wxProgressDialog* dialog = ShownProgressDialog();
+            if (!dialog)
+                return false;
+            seen.emplace_back(dialog->GetValue(), dialog->GetRange());
+            // Three samples make the first step of the scaled range.
+            if (TakenSamples().size() < 3)
+                return false;
+            return PressProgressCancel();
+        });
+
+    wxTEST_DIALOG(Run(0), ExpectMessage("Are you want save received result", wxID_NO));
+
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [value, range] : seen)
+    {
+        EXPECT_EQ(range, scale.GetRange());
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, scale.Value(static_cast<std::int64_t>(TakenSamples().size())));
+    }
+    EXPECT_EQ(seen.back().first, scale.Value(3));
 }
 
 TEST_F(SeriesRunTest, AfterResumingEscapeReachesTheProgressDialogAgain)

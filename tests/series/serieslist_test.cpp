@@ -77,6 +77,17 @@ TEST(SeriesList, InsertRenumbersOnlyTheFollowers)
     EXPECT_EQ(Numbers(list), (std::vector<int>{9, 2, 3, 4, 5}));
 }
 
+TEST(SeriesList, PlaceInsertsAndKeepsEveryNumber)
+{
+    SeriesList list;
+    list.Place(NewSeries("third", 3), 0);
+    list.Place(NewSeries("first", 1), 0);
+    list.Place(NewSeries("second", 2), 1);
+    list.Place(NewSeries("last", 9), 7);
+    EXPECT_EQ(Names(list), (std::vector<wxString>{"first", "second", "third", "last"}));
+    EXPECT_EQ(Numbers(list), (std::vector<int>{1, 2, 3, 9}));
+}
+
 TEST(SeriesList, InsertOutsideTheListAppendsWithoutRenumbering)
 {
     struct Case

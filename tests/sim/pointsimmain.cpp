@@ -13,9 +13,10 @@ namespace
 
 int Usage()
 {
-    std::cerr << "usage: point-sim [--pace] [--parameters N]\n"
+    std::cerr << "usage: point-sim [--pace] [--parameters N] [--vary]\n"
                  "  --pace          send answers at the pace of 9600 baud\n"
-                 "  --parameters N  number of parameters of the demo point (default 5)\n";
+                 "  --parameters N  number of parameters of the demo point (default 5)\n"
+                 "  --vary          vary the measure and the status bits from sample to sample\n";
     return 2;
 }
 
@@ -24,11 +25,14 @@ int Usage()
 int main(int argc, char** argv)
 {
     bool pace = false;
+    bool vary = false;
     int parameterCount = 5;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--pace") == 0)
             pace = true;
+        else if (std::strcmp(argv[i], "--vary") == 0)
+            vary = true;
         else if (std::strcmp(argv[i], "--parameters") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
@@ -50,6 +54,8 @@ int main(int argc, char** argv)
 
     kalvit_test::SimulatedPoint point;
     kalvit_test::MakeDemoPoint(point, parameterCount);
+    if (vary)
+        kalvit_test::VaryDemoPoint(point);
     if (pace)
         point.SetPacing(kalvit_test::SimulatedPoint::ByteTimeAt9600);
     std::cout << point.DevicePath() << std::endl;

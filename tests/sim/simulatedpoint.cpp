@@ -278,6 +278,8 @@ void SimulatedPoint::Set(int variable, const SimValue& value)
     std::lock_guard<std::mutex> lock(mutex_);
     if (variable == MeasureVariable)
         measureSource_ = nullptr;
+    if (variable == StatusWordVariable)
+        statusSource_ = nullptr;
     variables_[variable & 0xFF] = value;
 }
 
@@ -292,6 +294,8 @@ void SimulatedPoint::Remove(int variable)
     std::lock_guard<std::mutex> lock(mutex_);
     if (variable == MeasureVariable)
         measureSource_ = nullptr;
+    if (variable == StatusWordVariable)
+        statusSource_ = nullptr;
     variables_.erase(variable & 0xFF);
 }
 
@@ -350,10 +354,13 @@ void SimulatedPoint::StopMeasure()
 std::uint32_t SimulatedPoint::MeasureCounter() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::uint32_t counter = 0;
-    if (measureSource_)
-        CurrentSample(counter);
-    return counter;
+    return measureSource_ ? CurrentCounter() : 0;
+}
+
+void SimulatedPoint::StartStatusWord(SimStatusSource source)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    statusSource_ = std::move(source);
 }
 
 void SimulatedPoint::SetFault(int variable, FaultSpec fault)
@@ -660,6 +667,8 @@ SimFrame SimulatedPoint::WriteAnswer(const SimRequest& request)
     {
         if (variable == MeasureVariable)
             measureSource_ = nullptr;
+        if (variable == StatusWordVariable)
+            statusSource_ = nullptr;
         variables_[variable] = SimValue{request.type, value};
     }
 
@@ -683,6 +692,8 @@ std::optional<SimValue> SimulatedPoint::ValueOf(int variable) const
         bytes.insert(bytes.end(), count.begin(), count.end());
         return SimValue{sim_wire::TypeByte, bytes};
     }
+    if (variable == StatusWordVariable && statusSource_ && measureSource_)
+        return SimValue::Word(statusSource_(CurrentCounter()));
     if (statusBits_)
     {
         const auto& bits = *statusBits_;
@@ -710,11 +721,17 @@ std::optional<SimValue> SimulatedPoint::ValueOf(int variable) const
     return found->second;
 }
 
-SimMeasureSample SimulatedPoint::CurrentSample(std::uint32_t& counter) const
+std::uint32_t SimulatedPoint::CurrentCounter() const
 {
-    counter = 1 + manualSteps_;
+    std::uint32_t counter = 1 + manualSteps_;
     if (measureInterval_.count() > 0)
         counter += static_cast<std::uint32_t>((Clock::now() - measureStart_) / measureInterval_);
+    return counter;
+}
+
+SimMeasureSample SimulatedPoint::CurrentSample(std::uint32_t& counter) const
+{
+    counter = CurrentCounter();
     return measureSource_(counter);
 }
 
@@ -767,6 +784,39 @@ void MakeDemoPoint(SimulatedPoint& point, int parameterCount)
                          {"Params have been changed", 0}});
 
     point.StartMeasure(NoisyMeasure(100.0f, 2.0f, 1000.0f), std::chrono::seconds(1));
+}
+
+void VaryDemoPoint(SimulatedPoint& point, std::chrono::milliseconds sampleInterval)
+{
+    // Consecutive counters seed the noise with nearly equal values, whose first draws lie close
+    // together: spread over the whole range they give unrelated samples.
+    const auto spread = [](std::uint32_t counter)
+    {
+        counter ^= counter >> 16;
+        counter *= 0x85EBCA6Bu;
+        counter ^= counter >> 13;
+        counter *= 0xC2B2AE35u;
+        return counter ^ counter >> 16;
+    };
+    point.StartMeasure([noise = NoisyMeasure(100.0f, 2.0f, 1000.0f), spread](std::uint32_t counter)
+                       { return noise(spread(counter)); },
+                       sampleInterval);
+    // Indicators are numbered from 1: bit k - 1 of the word.
+    point.StartStatusWord(
+        [spread](std::uint32_t counter)
+        {
+            const auto bit = [](int indicator) { return std::uint16_t(1u << (indicator - 1)); };
+            std::uint16_t word = 0;
+            if (counter % 10 < 2)
+                word |= bit(10); // "Block isn't ready" at the start of every ten samples
+            if (counter / 7 % 3 == 0)
+                word |= bit(11); // "Params have been changed" for seven samples of 21
+            if (spread(counter) % 6 == 0)
+                word |= bit(2); // "Block is absence" in about one sample of six
+            if (spread(counter) % 15 == 1)
+                word |= bit(6); // the severe "Threshold is exceeded" in about one of 15
+            return word;
+        });
 }
 
 } // namespace kalvit_test

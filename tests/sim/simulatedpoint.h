@@ -117,6 +117,8 @@ using SimMeasureSource = std::function<SimMeasureSample(std::uint32_t counter)>;
 SimMeasureSource MeasureSequence(std::vector<SimMeasureSample> samples);
 // Values spread evenly within centre +/- spread, pulses likewise around pulses.
 SimMeasureSource NoisyMeasure(float centre, float spread, float pulses, unsigned seed = 1);
+// Gives the status word for the measure sample with the given counter.
+using SimStatusSource = std::function<std::uint16_t(std::uint32_t counter)>;
 
 class SimulatedPoint
 {
@@ -129,6 +131,7 @@ public:
     static constexpr int StatusCountVariable = 250;
     static constexpr int StatusSelectVariable = 251;
     static constexpr int ParameterCountVariable = 23;
+    static constexpr int StatusWordVariable = 24;
     static constexpr std::chrono::microseconds ByteTimeAt9600{1042};
     // Longer than the device's 500 ms read time-out: the device has given up when it comes.
     static constexpr std::chrono::milliseconds LateAnswerDelay{700};
@@ -169,6 +172,9 @@ public:
     void AdvanceMeasure();
     void StopMeasure();
     std::uint32_t MeasureCounter() const;
+    // While the measure runs, the status word (variable 24) is source's word for the current
+    // sample; setting or removing variable 24 ends that.
+    void StartStatusWord(SimStatusSource source);
 
     // Faults of one variable (or IdentifyRequest): persistent until cleared.
     void SetFault(int variable, FaultSpec fault);
@@ -204,6 +210,7 @@ private:
     SimFrame AnswerTo(const SimRequest& request);
     SimFrame WriteAnswer(const SimRequest& request);
     std::optional<SimValue> ValueOf(int variable) const;
+    std::uint32_t CurrentCounter() const;
     SimMeasureSample CurrentSample(std::uint32_t& counter) const;
 
     std::unique_ptr<PseudoTerminal> terminal_;
@@ -213,6 +220,7 @@ private:
     std::optional<std::vector<SimStatusBit>> statusBits_;
     int selectedStatusBit_ = 0;
     SimMeasureSource measureSource_;
+    SimStatusSource statusSource_;
     std::chrono::milliseconds measureInterval_{0};
     std::chrono::steady_clock::time_point measureStart_;
     std::uint32_t manualSteps_ = 0;
@@ -229,7 +237,13 @@ private:
 };
 
 // The point that point-sim serves: parameters of every readable type, three algorithms, the
-// eleven status bits and a measure around 100 with a little noise, one sample a second.
+// eleven status bits and a measure around 100 with a little noise, one sample a second. Its
+// status word stays 0 and its measure all but constant, as the tests expect.
 void MakeDemoPoint(SimulatedPoint& point, int parameterCount = 5);
+// The demo point as an operator watches it (point-sim --vary): from sample to sample the measure
+// varies around 100 by up to 2 % and the status word sets and clears a few bits, now and then a
+// severe one. Restarts the measure with the given interval (0: AdvanceMeasure steps it).
+void VaryDemoPoint(SimulatedPoint& point,
+                   std::chrono::milliseconds sampleInterval = std::chrono::seconds(1));
 
 } // namespace kalvit_test

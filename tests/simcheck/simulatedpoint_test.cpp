@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -267,4 +269,65 @@ TEST(SimulatedPointTest, MeasureCounterFollowsItsClock)
     while (point.MeasureCounter() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(point.MeasureCounter(), 3u);
+}
+
+TEST(DemoPointTest, VariesItsMeasureAndStatusBitsOnlyWhenAsked)
+{
+    SimulatedPoint point;
+    MakeDemoPoint(point);
+    const auto valueOf = [](const SimValue& sample) {
+        return SimValue::Bytes(25, Bytes(sample.bytes.begin(), sample.bytes.begin() + 4)).AsFloat();
+    };
+
+    // The tests' point: status word 0, and each sample as NoisyMeasure(100, 2, 1000) gives it.
+    const SimMeasureSource steady = NoisyMeasure(100.0f, 2.0f, 1000.0f);
+    for (int i = 0; i < 50; ++i)
+    {
+        EXPECT_EQ(point.Get(SimulatedPoint::StatusWordVariable), SimValue::Word(0));
+        const SimValue sample = *point.Get(SimulatedPoint::MeasureVariable);
+        EXPECT_EQ(valueOf(sample), steady(Le32(sample.bytes, 8)).value);
+        point.AdvanceMeasure();
+    }
+
+    VaryDemoPoint(point, std::chrono::milliseconds(0));
+    constexpr int Samples = 200;
+    constexpr std::uint16_t TableBits = 0x07FF;  // the demo table's eleven bits
+    constexpr std::uint16_t SevereBits = 0x01E0; // bits 6 to 9, severity 2
+    std::uint16_t everSet = 0;
+    std::uint16_t everClear = 0;
+    int severeSamples = 0;
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (int i = 0; i < Samples; ++i)
+    {
+        const SimValue status = *point.Get(SimulatedPoint::StatusWordVariable);
+        ASSERT_EQ(status.type, sim_wire::TypeWord);
+        const std::uint16_t word = status.AsWord();
+        EXPECT_EQ(word & ~TableBits, 0) << "a bit outside the table at sample " << i;
+        everSet |= word;
+        everClear |= static_cast<std::uint16_t>(~word);
+        severeSamples += (word & SevereBits) != 0;
+
+        const SimValue sample = *point.Get(SimulatedPoint::MeasureVariable);
+        EXPECT_EQ(*point.Get(SimulatedPoint::MeasureVariable), sample) << "read twice";
+        const float value = valueOf(sample);
+        EXPECT_NEAR(value, 100.0f, 2.0f);
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+        point.AdvanceMeasure();
+    }
+    const std::uint16_t toggled = everSet & everClear;
+    EXPECT_GE(std::bitset<16>(toggled).count(), 3u) << "bits set and cleared: " << toggled;
+    EXPECT_NE(toggled & SevereBits, 0);
+    EXPECT_GT(severeSamples, 0);
+    EXPECT_LT(severeSamples, Samples / 4) << "severe now and then, not mostly";
+    EXPECT_GT(highest - lowest, 2.0f) << "the measure varies around its value";
+
+    // Over the line the status word is a 16-bit word like a point's.
+    DeviceLine line(point.DevicePath());
+    const Bytes answer = line.Ask(Read(SimulatedPoint::StatusWordVariable, sim_wire::TypeWord));
+    ASSERT_EQ(answer.size(), 14u + 3 + 4);
+    EXPECT_EQ(answer[7], sim_wire::TypeWord);
+    EXPECT_EQ(answer[15] | answer[16] << 8,
+              point.Get(SimulatedPoint::StatusWordVariable)->AsWord());
 }

@@ -1,0 +1,59 @@
+#include "tests/app/frameplace.h"
+
+// Kept apart: the X headers define macros that clash with other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace
+{
+
+// Left and top of _NET_FRAME_EXTENTS (left, right, top, bottom), 0 when the window has none.
+void FrameExtents(Display* display, Window window, long& left, long& top)
+{
+    left = top = 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4)
+    {
+        const auto* values = reinterpret_cast<const long*>(data);
+        left = values[0];
+        top = values[2];
+    }
+    if (data)
+        XFree(data);
+}
+
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
+bool FramePlace(unsigned long window, int& x, int& y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    // A window that vanishes meanwhile gives an X error, which would end the test program.
+    const auto previousHandler = XSetErrorHandler(IgnoreErrors);
+    Window child = None;
+    const bool found = XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x,
+                                             &y, &child) != 0;
+    long left = 0;
+    long top = 0;
+    if (found)
+        FrameExtents(display, window, left, top);
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
+    XCloseDisplay(display);
+    x -= static_cast<int>(left);
+    y -= static_cast<int>(top);
+    return found;
+}

@@ -1,0 +1,51 @@
+#include "app/run/progressscale.h"
+
+#include <climits>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr std::int64_t Longest = INT_MAX;
+
+TEST(ProgressScale, ARunWithinTheIntRangeCountsItsSamplesAsThey)
+{
+    for (std::int64_t total : {std::int64_t{0}, std::int64_t{1}, std::int64_t{7200}, Longest - 2})
+    {
+        const ProgressScale scale(total);
+        EXPECT_EQ(scale.GetRange(), total + 1) << total;
+        for (std::int64_t samples : {std::int64_t{0}, total / 2, total})
+            EXPECT_EQ(scale.Value(samples), samples) << total;
+    }
+    // A quantity below 0 takes no samples.
+    EXPECT_EQ(ProgressScale(-5).GetRange(), 1);
+}
+
+TEST(ProgressScale, ALongerRunKeepsItsShareOfWorkDoneWithinTheRange)
+{
+    for (std::int64_t total : {Longest - 1, Longest, Longest + 1, Longest * 2, Longest * 3,
+                               std::int64_t{1} << 40, Longest * Longest})
+    {
+        const ProgressScale scale(total);
+        const double range = scale.GetRange();
+        ASSERT_GT(scale.GetRange(), 1) << total;
+        EXPECT_EQ(scale.Value(0), 0) << total;
+        // The last sample stays below the end of the range, where the window would hide.
+        EXPECT_EQ(scale.Value(total), scale.GetRange() - 1) << total;
+        EXPECT_EQ(scale.Value(total + 1), scale.GetRange() - 1) << total;
+        int previous = 0;
+        for (std::int64_t samples : {total / 1000, total / 3, total / 2, total - 1})
+        {
+            const int value = scale.Value(samples);
+            EXPECT_GE(value, previous) << total;
+            previous = value;
+            // The estimate of the time left is the elapsed time over this share.
+            EXPECT_NEAR(value / range, static_cast<double>(samples) / total, 2 / range)
+                << total << " " << samples;
+        }
+    }
+}
+
+} // namespace

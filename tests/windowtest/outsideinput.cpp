@@ -1,0 +1,73 @@
+#include "tests/windowtest/outsideinput.h"
+
+#include <chrono>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace
+{
+
+constexpr auto ReadyBound = std::chrono::seconds(10);
+
+} // namespace
+
+void OutsideInput::Start(std::function<bool()> ready, std::function<void(void*)> act)
+{
+    Wait();
+    sent = false;
+    thread = std::thread(
+        [this, ready = std::move(ready), act = std::move(act)]
+        {
+            const auto end = std::chrono::steady_clock::now() + ReadyBound;
+            while (!ready())
+            {
+                if (std::chrono::steady_clock::now() > end)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            Display* display = XOpenDisplay(nullptr);
+            if (!display)
+                return;
+            act(display);
+            XSync(display, False);
+            XCloseDisplay(display);
+            sent = true;
+        });
+}
+
+void OutsideInput::ClickWhen(const wxPoint& screenPoint, std::function<bool()> ready)
+{
+    Start(std::move(ready),
+          [screenPoint](void* connection)
+          {
+              auto* display = static_cast<Display*>(connection);
+              XTestFakeMotionEvent(display, -1, screenPoint.x, screenPoint.y, CurrentTime);
+              XTestFakeButtonEvent(display, 1, True, CurrentTime);
+              XTestFakeButtonEvent(display, 1, False, CurrentTime);
+          });
+}
+
+void OutsideInput::PressWhen(unsigned long keySymbol, bool control, std::function<bool()> ready)
+{
+    Start(std::move(ready),
+          [keySymbol, control](void* connection)
+          {
+              auto* display = static_cast<Display*>(connection);
+              const KeyCode controlKey = XKeysymToKeycode(display, 0xffe3); // Control_L
+              const KeyCode key = XKeysymToKeycode(display, keySymbol);
+              if (control)
+                  XTestFakeKeyEvent(display, controlKey, True, CurrentTime);
+              XTestFakeKeyEvent(display, key, True, CurrentTime);
+              XTestFakeKeyEvent(display, key, False, CurrentTime);
+              if (control)
+                  XTestFakeKeyEvent(display, controlKey, False, CurrentTime);
+          });
+}
+
+bool OutsideInput::Wait()
+{
+    if (thread.joinable())
+        thread.join();
+    return sent;
+}
