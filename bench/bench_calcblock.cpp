@@ -3,7 +3,9 @@
 // compute every new value, the read-back of column J, the write of the 20 values to a simulated
 // point paced at 9600 baud, the read of three display lines, and the close. Once with a cold
 // engine (not started yet), then with the engine that stays started between blocks; prints
-// where the time goes. Aim: at most 2 s with a warm engine.
+// where the time goes. Without a window, and with the office's window when there is a display
+// (run it under xvfb-run), as an operator has it. Aim: a warm block at most 2 s, and with the
+// window at most 1.3 times the one without.
 
 #include "app/run/dynparamsrows.h"
 #include "device/datatype.h"
@@ -89,10 +91,10 @@ PointInfo ReadPoint(const kalvit_test::SimulatedPoint& point)
 
 struct Bench
 {
-    Bench(const wxString& path, const std::string& port) : port(port)
+    Bench(const wxString& path, const std::string& port, bool headless = true) : port(port)
     {
         LibreOfficeOptions options;
-        options.headless = true;
+        options.headless = headless;
         auto made = std::make_unique<ObservedEngine>(options);
         engine = made.get();
         engine->after = [this](EngineOperation operation, std::chrono::steady_clock::duration taken)
@@ -184,6 +186,31 @@ void Print(const char* label, const Costs& costs)
                 save.first, read.second, read.first, costs.point.count(), rest);
 }
 
+// Runs the cold block and the warm rounds with or without the office's window, printing each;
+// the warm median in ms, or a negative value when a block failed.
+double RunBlocks(const char* engineKind, bool headless, int warmRounds, const wxString& path,
+                 const SeriesList& list, const PointInfo& info, const std::string& port)
+{
+    std::printf("%s\n", engineKind);
+    std::printf("%-6s %8s %8s %8s %6s %8s %8s %6s %8s %8s %8s\n", "engine", "total ms", "start",
+                "open", "writes", "write ms", "save", "reads", "read ms", "point", "other");
+    Bench bench(path, port, headless);
+    std::vector<double> warm;
+    for (int round = 0; round <= warmRounds; ++round)
+    {
+        if (!bench.Run(list, info))
+        {
+            std::fprintf(stderr, "the block failed\n");
+            return -1;
+        }
+        Print(round == 0 ? "cold" : "warm", bench.costs);
+        if (round > 0)
+            warm.push_back(bench.costs.total.count());
+    }
+    std::sort(warm.begin(), warm.end());
+    return warm[warm.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,27 +236,22 @@ int main(int argc, char** argv)
     }
     else
     {
-        std::printf("%-6s %8s %8s %8s %6s %8s %8s %6s %8s %8s %8s\n", "engine", "total ms", "start",
-                    "open", "writes", "write ms", "save", "reads", "read ms", "point", "other");
-        Bench bench(path, point.DevicePath());
-        std::vector<double> warm;
-        for (int round = 0; round <= warmRounds && status == 0; ++round)
-        {
-            if (!bench.Run(list, info))
-            {
-                std::fprintf(stderr, "the block failed\n");
-                status = 1;
-            }
-            Print(round == 0 ? "cold" : "warm", bench.costs);
-            if (round > 0)
-                warm.push_back(bench.costs.total.count());
-        }
-        if (!warm.empty())
-        {
-            std::sort(warm.begin(), warm.end());
-            const double median = warm[warm.size() / 2];
-            std::printf("warm median %.0f ms, aim 2000 ms: ratio %.2f\n", median, median / 2000.0);
-        }
+        const double headless =
+            RunBlocks("without a window", true, warmRounds, path, list, info, point.DevicePath());
+        const double windowed = headless < 0 || !ProgramHasDisplay()
+                                    ? -1
+                                    : RunBlocks("with the office's window", false, warmRounds, path,
+                                                list, info, point.DevicePath());
+        status = headless < 0 || (ProgramHasDisplay() && windowed < 0) ? 1 : 0;
+        if (headless >= 0)
+            std::printf("warm median without a window %.0f ms, aim 2000 ms: ratio %.2f\n", headless,
+                        headless / 2000.0);
+        if (windowed >= 0)
+            std::printf("warm median with the window %.0f ms, aim 2000 ms: ratio %.2f; "
+                        "against without a window: ratio %.2f, aim 1.30\n",
+                        windowed, windowed / 2000.0, windowed / headless);
+        else if (!ProgramHasDisplay())
+            std::printf("no display: the case with the window needs one (xvfb-run)\n");
     }
     std::printf(
         "start, open, save and other in ms; open: closing what the last block left, opening "

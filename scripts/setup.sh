@@ -12,9 +12,10 @@ packages=(
   # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer run-times,
   # and the symbolizer that names the functions of a finding's stack.
   clang libclang-rt-14-dev llvm
-  # The calculation workbook's engine with its window, its headers and a second reader of the
-  # saved workbooks for the tests.
-  libreoffice-calc libreoffice-gtk3 libreoffice-dev python3-xlrd
+  # The calculation workbook's engine with its window, its headers, a second reader of the
+  # saved workbooks for the tests and the office's Python binding, through which the tests play
+  # an operator working in the office's window.
+  libreoffice-calc libreoffice-gtk3 libreoffice-dev python3-xlrd python3-uno
 )
 
 missing=()

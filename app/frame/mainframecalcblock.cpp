@@ -2,7 +2,9 @@
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
+#include "app/dialogs/displaylinesbox.h"
 #include "app/frame/dataexchangeerror.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/panelseries.h"
@@ -10,6 +12,7 @@
 #include "device/exception.h"
 #include "documents/workbook/excelreport.h"
 #include "documents/workbook/workbookfailure.h"
+#include "documents/workbook/workbookkind.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 
@@ -20,10 +23,11 @@ void MainFrame::OnCalcBlock(wxCommandEvent&)
         return;
     // A new name gives a new workbook: the chooser takes names of files that do not exist yet,
     // without asking about those that do.
-    const wxString path = wxFileSelector(_("Choice the file to load"), AppSettings.pathXML,
-                                         wxString(), "*.xls", "*.xls", wxFD_SAVE, this);
-    if (path.empty())
+    const wxString chosen = wxFileSelector(_("Choice the file to load"), AppSettings.pathXML,
+                                           wxString(), "xls", "*.xls", wxFD_SAVE, this);
+    if (chosen.empty())
         return;
+    const wxString path = WithWorkbookExtension(chosen);
     MainPanel& tab = *CurrentTabPanel();
     tab.GetSeriesList().modified = true;
     series->SetCalcBlock(path);
@@ -60,9 +64,14 @@ void MainFrame::RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path
     try
     {
         excelReport->SetFileName(path);
+        bool exported = false;
+        {
+            const wxBusyCursor wait;
+            exported = excelReport->Export(tab.GetSeriesList(), info,
+                                           static_cast<std::uint32_t>(lastIndex));
+        }
         // A program that ends meanwhile writes nothing more to the point.
-        if (excelReport->Export(tab.GetSeriesList(), info, static_cast<std::uint32_t>(lastIndex)) &&
-            !excelReport->IsCreatedNew() && !work.StopRequested())
+        if (exported && !excelReport->IsCreatedNew() && !work.StopRequested())
             ApplyCalcBlockResult(tab, info);
     }
     catch (const delvo_nexil::Exception& error)
@@ -74,16 +83,28 @@ void MainFrame::RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path
         // The engine died or hung on the way; the next block starts a fresh one.
         wxMessageBox(_("Error open or create file"), _("Error"), wxOK | wxICON_ERROR);
     }
+    // A new workbook, or one that a failure left open, is the operator's from here on.
+    const wxBusyCursor wait;
+    excelReport->ShowExcel();
 }
 
 void MainFrame::ApplyCalcBlockResult(MainPanel& tab, PointInfo& info)
 {
     // Every value is read back before any reaches the point: an engine that fails while they are
-    // read leaves the point untouched.
-    const DynParamsSettings settings = excelReport->ReadEvaluatedParams(info);
+    // read leaves the point untouched. The office's calls show the wait cursor; the write to the
+    // point shows its own notice.
+    DynParamsSettings settings;
+    {
+        const wxBusyCursor wait;
+        settings = excelReport->ReadEvaluatedParams(info);
+    }
     WriteDynParamsOpen(tab, settings, info);
-    const wxString lines = excelReport->ReadDisplayLines();
-    excelReport->CloseExcel();
+    wxString lines;
+    {
+        const wxBusyCursor wait;
+        lines = excelReport->ReadDisplayLines();
+        excelReport->CloseExcel();
+    }
     if (!lines.empty())
-        wxMessageBox(lines, _("Information"), wxOK | wxICON_INFORMATION);
+        ShowDisplayLines(lines, this);
 }

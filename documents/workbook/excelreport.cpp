@@ -103,6 +103,11 @@ void ExcelReport::CloseExcel()
     sheet.CloseAndQuit();
 }
 
+void ExcelReport::ShowExcel()
+{
+    sheet.Show();
+}
+
 wxString ExcelReport::ColumnLetter(std::int32_t key) const
 {
     const auto found = columnLetters.find(key);

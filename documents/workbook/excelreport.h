@@ -36,8 +36,11 @@ public:
     ExcelReport(WorkbookPrompts& prompts, std::unique_ptr<SpreadsheetEngine> engine);
 
     void SetFileName(const wxString& path) { workbookPath = path; }
-    // Closes the workbooks; the engine stays started.
+    // Closes the workbook; the engine stays started.
     void CloseExcel();
+    // Hands the workbook that the last block left open (a new one, or one that a failure left)
+    // to the operator, in the engine's window; the block writes it unseen.
+    void ShowExcel();
     // True when the workbook was opened, filled and saved; series 0 up to lastIndex are
     // exported, as far as the list reaches.
     bool Export(const SeriesList& list, const PointInfo& info, std::uint32_t lastIndex);

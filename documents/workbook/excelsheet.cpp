@@ -1,22 +1,51 @@
 #include "documents/workbook/excelsheet.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <utility>
 
+#include <sys/stat.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "device/numbertext.h"
 #include "documents/workbook/excelpalette.h"
 #include "documents/workbook/workbookfailure.h"
+#include "documents/workbook/workbookkind.h"
 
 namespace
 {
 
-wxString WithXlsExtension(const wxString& path)
+// The path that a copy is written to: as the operator named it when its extension names a kind
+// that workbooks are made in, else with ".xls" added.
+wxString CopyPathOf(const wxString& answer)
 {
-    return wxFileName(path).GetExt().IsSameAs("xls", false) ? path : path + ".xls";
+    const WorkbookKind* kind = WorkbookKindOf(answer);
+    return kind != nullptr && kind->made ? answer : answer + ".xls";
+}
+
+// The file that a copy at path replaces: the path itself, or the end of the link that it is;
+// empty when something other than a regular file lies there, which no copy replaces.
+std::string ReplacedFile(const wxString& path)
+{
+    const std::string native(path.fn_str());
+    struct stat status;
+    if (lstat(native.c_str(), &status) != 0)
+        return errno == ENOENT ? native : std::string();
+    if (S_ISREG(status.st_mode))
+        return native;
+    std::error_code failed;
+    if (S_ISLNK(status.st_mode) && stat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    {
+        const std::filesystem::path target = std::filesystem::canonical(native, failed);
+        if (!failed)
+            return target.string();
+    }
+    return std::string();
 }
 
 } // namespace
@@ -43,6 +72,22 @@ bool ExcelSheet::Open(wxString path, bool create)
     workbookPath = std::move(path);
     if (workbookPath.empty())
         return false;
+    const WorkbookKind* kind = WorkbookKindOf(workbookPath);
+    if (create && (kind == nullptr || !kind->made))
+    {
+        prompts.ShowError(
+            wxString::Format(_("The workbook %s cannot be made: the name of a new workbook ends "
+                               "in one of %s."),
+                             workbookPath, WorkbookExtensions(true)));
+        return false;
+    }
+    if (kind == nullptr)
+    {
+        prompts.ShowError(wxString::Format(_("The file %s is no workbook that can be used: the "
+                                             "name of a workbook ends in one of %s."),
+                                           workbookPath, WorkbookExtensions(false)));
+        return false;
+    }
     if (!StartExcel())
     {
         prompts.ShowError(_("Error open or create file"));
@@ -50,13 +95,22 @@ bool ExcelSheet::Open(wxString path, bool create)
     }
     try
     {
-        if (application->OpenWorkbook(workbookPath, create))
+        // Saved in silence, the results would be lost.
+        switch (application->OpenWorkbook(workbookPath, create))
+        {
+        case WorkbookAccess::Opened:
             return true;
-        // Saved in silence, the results would be lost with the other program's copy.
-        prompts.ShowError(wxString::Format(
-            _("The workbook %s is open in another program (or a lock file of an earlier session "
-              "remains beside it), so it cannot be changed."),
-            workbookPath));
+        case WorkbookAccess::HeldElsewhere:
+            prompts.ShowError(wxString::Format(
+                _("The workbook %s is open in another program (or a lock file of an earlier "
+                  "session remains beside it), so it cannot be changed."),
+                workbookPath));
+            break;
+        case WorkbookAccess::ReadOnly:
+            prompts.ShowError(wxString::Format(
+                _("The workbook %s is read-only, so it cannot be changed."), workbookPath));
+            break;
+        }
     }
     catch (const WorkbookFailure&)
     {
@@ -67,6 +121,11 @@ bool ExcelSheet::Open(wxString path, bool create)
 void ExcelSheet::CloseAndQuit()
 {
     application->CloseWorkbooks();
+}
+
+void ExcelSheet::Show()
+{
+    application->ShowWorkbook();
 }
 
 void ExcelSheet::Save()
@@ -81,28 +140,46 @@ void ExcelSheet::AskSaveAsFileName()
         prompts.AskSaveAsFileName(workbook.GetPath(), workbook.GetName() + "_1");
     if (answer.empty())
         return;
-    // Into a new file beside the target first, so that a file already there is replaced only by
-    // a whole copy. The name is reserved and freed again, so that the engine makes the file
-    // with the permissions of any new file.
-    const wxFileName target(WithXlsExtension(answer));
-    const wxString temporary =
-        wxFileName::CreateTempFileName(wxFileName(target.GetPath(), ".kalvit-copy").GetFullPath());
+    const wxString target = CopyPathOf(answer);
+    if (!StoreCopyAt(target))
+        prompts.ShowError(wxString::Format(_("Cann't save file %s!"), target));
+}
+
+bool ExcelSheet::StoreCopyAt(const wxString& target)
+{
+    // Told once, by the caller: the toolkit's own reports of a failed file operation would come
+    // as boxes of their own.
+    const wxLogNull quiet;
+    const std::string replaced = ReplacedFile(target);
+    if (replaced.empty())
+        return false;
+    // Into a new file beside the one replaced first, so that a file already there is replaced
+    // only by a whole copy. The name is reserved and freed again, so that the engine makes the
+    // file with the permissions of any new file; it ends in the copy's extension, which names
+    // its kind.
+    const wxString temporary = wxFileName::CreateTempFileName(
+        wxFileName(wxFileName(replaced).GetPath(), ".kalvit-copy").GetFullPath());
     if (temporary.empty() || !wxRemoveFile(temporary))
-        throw WorkbookFailure("no temporary file beside " + target.GetFullPath().utf8_string());
+        return false;
+    const wxString written = temporary + "." + wxFileName(target).GetExt();
     try
     {
-        application->StoreCopy(temporary);
+        application->StoreCopy(written);
     }
     catch (const WorkbookFailure&)
     {
-        wxRemoveFile(temporary);
-        throw;
+        wxRemoveFile(written);
+        // An engine that died or hung on it fails the export.
+        if (!application->IsRunning())
+            throw;
+        return false;
     }
-    if (!wxRenameFile(temporary, target.GetFullPath(), true))
+    if (std::rename(written.fn_str(), replaced.c_str()) != 0)
     {
-        wxRemoveFile(temporary);
-        throw WorkbookFailure("the copy cannot be moved to " + target.GetFullPath().utf8_string());
+        wxRemoveFile(written);
+        return false;
     }
+    return true;
 }
 
 void ExcelSheet::SetCellValue(const wxString& cell, const wxString& text)

@@ -16,10 +16,12 @@
 // started flag lives in the engine that this sheet owns; the program has exactly one sheet.)
 //
 // Failures: Open reports its own as false, after showing "Error open or create file" when the
-// engine cannot be started, or a message naming the workbook when another program holds it.
-// Every other operation raises WorkbookFailure when the engine fails, dies or hangs on it (a
-// hung engine is ended by the engine's watchdog) or when no workbook is open; CloseAndQuit never
-// raises. Messages go through prompts, which must outlive the sheet.
+// engine cannot be started, or a message naming the workbook when its name names no kind of
+// workbook (WorkbookKindOf) or none that is made new, when another program holds it or when it
+// is read-only. A copy that cannot be written is told with "Cann't save file %s!". Every other
+// operation raises WorkbookFailure when the engine fails, dies or hangs on it (a hung engine is
+// ended by the engine's watchdog) or when no workbook is open; CloseAndQuit and Show never
+// raise. Messages go through prompts, which must outlive the sheet.
 class ExcelSheet
 {
 public:
@@ -34,16 +36,20 @@ public:
     // True when the engine runs, after starting it when it did not.
     bool StartExcel();
     // Opens the workbook at path, with create a new one saved there first. False for an empty
-    // path (silently), for an engine that cannot be started and for a workbook that does not
-    // open or opens only for reading.
+    // path (silently), for a name of no kind of workbook, for an engine that cannot be started
+    // and for a workbook that does not open or opens only for reading.
     bool Open(wxString path, bool create);
-    // Closes every workbook and window of the engine, saving the operator's unsaved changes
-    // first; the engine stays started for the next Open. Does nothing before the first start.
+    // Closes the workbook, saving the operator's unsaved changes first; the engine's other
+    // documents stay open, and the engine stays started for the next Open. Does nothing before
+    // the first start.
     void CloseAndQuit();
+    // Hands the open workbook to the operator: until then it is neither shown nor drawn.
+    void Show();
     void Save();
     // Asks for a file name, proposing the workbook's name followed by "_1"; when one is given, a
-    // copy of the workbook is stored there (with ".xls" added when the name lacks it); Cancel
-    // stores nothing.
+    // copy of the workbook is stored there, in the kind that the name's extension names when
+    // new workbooks are made in it, else with ".xls" added; Cancel stores nothing. A copy that
+    // cannot be written is told, and the sheet goes on as after Cancel.
     void AskSaveAsFileName();
     // text as a person would type it into the cell: "12,3" becomes the number 12.3, "=L6*2" a
     // formula, anything else a text.
@@ -65,6 +71,10 @@ public:
     std::vector<wxString> GetCellValues(const std::vector<wxString>& cells);
 
 private:
+    // A copy at target, replacing only a regular file there (a link's end); false when it
+    // cannot be written.
+    bool StoreCopyAt(const wxString& target);
+
     std::unique_ptr<SpreadsheetEngine> application;
     wxString workbookPath;
     WorkbookPrompts& prompts;

@@ -13,14 +13,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/UpdateDocMode.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XFrames.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -54,6 +59,7 @@
 #include "documents/workbook/officepipe.h"
 #include "documents/workbook/pipeconnection.h"
 #include "documents/workbook/workbookfailure.h"
+#include "documents/workbook/workbookkind.h"
 
 using namespace com::sun::star;
 using ::rtl::OString;
@@ -72,7 +78,6 @@ constexpr char kLocale[] = "de-DE";
 // again.
 constexpr int kRestartRequest = 81;
 constexpr int kMaxRestarts = 3;
-constexpr char kExcelFilter[] = "MS Excel 97";
 
 OUString ToUno(const wxString& text)
 {
@@ -189,14 +194,53 @@ public:
     }
 };
 
+// Loads a document without its window, which the program shows once it has written it. Its
+// macros never run and its links are not updated, whatever it or the office's settings say: a
+// workbook may come from anywhere. With a kind, the file is read in that kind and as itself
+// (a template too, not as a new document made from it).
 uno::Reference<lang::XComponent> Load(const uno::Reference<frame::XDesktop2>& desktop,
-                                      const OUString& url, bool hidden)
+                                      const OUString& url, const WorkbookKind* kind)
 {
     const uno::Reference<task::XInteractionHandler> handler(new AbortingInteraction);
+    std::vector<beans::PropertyValue> properties{
+        Property("Hidden", uno::Any(true)), Property("InteractionHandler", uno::Any(handler)),
+        Property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
+        Property("UpdateDocMode", uno::Any(document::UpdateDocMode::NO_UPDATE))};
+    if (kind != nullptr)
+    {
+        properties.push_back(
+            Property("FilterName", uno::Any(OUString::createFromAscii(kind->filter))));
+        properties.push_back(Property("AsTemplate", uno::Any(false)));
+    }
     return desktop->loadComponentFromURL(
         url, "_blank", 0,
-        Properties({Property("Hidden", uno::Any(hidden)),
-                    Property("InteractionHandler", uno::Any(handler))}));
+        uno::Sequence<beans::PropertyValue>(properties.data(),
+                                            static_cast<sal_Int32>(properties.size())));
+}
+
+uno::Sequence<beans::PropertyValue> FilterOf(const WorkbookKind& kind)
+{
+    return Properties({Property("FilterName", uno::Any(OUString::createFromAscii(kind.filter)))});
+}
+
+// The kind of a workbook that the engine is to make at path.
+const WorkbookKind& MadeKindOf(const wxString& path)
+{
+    const WorkbookKind* kind = WorkbookKindOf(path);
+    if (kind == nullptr || !kind->made)
+        throw WorkbookFailure("no workbook is made as " + path.utf8_string());
+    return *kind;
+}
+
+void CloseQuietly(const uno::Reference<uno::XInterface>& document)
+{
+    try
+    {
+        uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+    }
+    catch (const uno::Exception&)
+    {
+    }
 }
 
 void DisposeBridge(const uno::Reference<lang::XComponent>& bridge)
@@ -242,11 +286,17 @@ bool ProgramHasDisplay()
 struct LibreOfficeEngine::Uno
 {
     uno::Reference<lang::XComponent> bridge;
+    uno::Reference<uno::XComponentContext> context;
     uno::Reference<frame::XDesktop2> desktop;
+    // The workbook that the program opened; the office may hold the operator's documents too.
     uno::Reference<lang::XComponent> document;
     // The sheet that was active when the workbook opened: every cell of one export lands in it
     // even when the operator turns to another sheet meanwhile.
     uno::Reference<sheet::XSpreadsheet> sheet;
+    // Its controllers are locked: nothing of it is drawn until it is shown.
+    bool drawingHeld = false;
+    // Its window has been shown, so that the operator may have typed into it.
+    bool shown = false;
 
     uno::Reference<table::XCellRange> Cells(const wxString& name) const
     {
@@ -336,9 +386,9 @@ bool LibreOfficeEngine::Connect(const wxString& pipeName)
             bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp",
                                                                new PipeConnection(pipe), nullptr);
         started->bridge.set(bridge, uno::UNO_QUERY_THROW);
-        const uno::Reference<uno::XComponentContext> remote(
-            bridge->getInstance("StarOffice.ComponentContext"), uno::UNO_QUERY_THROW);
-        started->desktop = frame::Desktop::create(remote);
+        started->context.set(bridge->getInstance("StarOffice.ComponentContext"),
+                             uno::UNO_QUERY_THROW);
+        started->desktop = frame::Desktop::create(started->context);
         watchdog.Disarm();
         uno = std::move(started);
         return true;
@@ -398,10 +448,28 @@ void LibreOfficeEngine::Guarded(const char* what, const std::function<void()>& b
 void LibreOfficeEngine::Fail(const char* what, const wxString& message, bool disposed)
 {
     watchdog.Disarm();
-    // A dead link or a dead or hung office: nothing more can be done with it.
-    if (disposed || watchdog.Expired() || !process.IsRunning())
+    // A dead link or a dead or hung office: nothing more can be done with it. The workbook is
+    // disposed as well when the operator closed its window, while the office still serves the
+    // other documents.
+    if (watchdog.Expired() || !process.IsRunning() || (disposed && !OfficeAnswers()))
         Terminate();
     throw WorkbookFailure(std::string(what) + ": " + message.utf8_string());
+}
+
+bool LibreOfficeEngine::OfficeAnswers()
+{
+    watchdog.Arm(options.callLimit);
+    try
+    {
+        uno->desktop->getFrames();
+        watchdog.Disarm();
+        return true;
+    }
+    catch (const uno::Exception&)
+    {
+        watchdog.Disarm();
+        return false;
+    }
 }
 
 void LibreOfficeEngine::Terminate()
@@ -422,49 +490,79 @@ void LibreOfficeEngine::Terminate()
     profile.Remove();
 }
 
-bool LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create)
+WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create)
 {
-    bool opened = false;
+    const WorkbookKind* kind = WorkbookKindOf(path);
+    if (kind == nullptr)
+        throw WorkbookFailure("no workbook kind for " + path.utf8_string());
+    if (IsRunning() && uno->document.is())
+        CloseWorkbooks();
+    OfficeProfile::RemoveStaleLock(path);
+    WorkbookAccess access = WorkbookAccess::ReadOnly;
     // Before the office makes the lock file, which a kill from now on would leave behind.
     profile.RecordWorkbook(path);
-    Guarded("open",
-            [&]
+    Guarded(
+        "open",
+        [&]
+        {
+            const OUString url = FileUrl(path);
+            if (create)
             {
-                const OUString url = FileUrl(path);
-                if (create)
+                const uno::Reference<frame::XStorable> created(
+                    Load(uno->desktop, "private:factory/scalc", nullptr), uno::UNO_QUERY_THROW);
+                try
                 {
-                    const uno::Reference<frame::XStorable> created(
-                        Load(uno->desktop, "private:factory/scalc", true), uno::UNO_QUERY_THROW);
-                    created->storeAsURL(
-                        url,
-                        Properties({Property("FilterName",
-                                             uno::Any(OUString::createFromAscii(kExcelFilter)))}));
-                    uno::Reference<util::XCloseable>(created, uno::UNO_QUERY_THROW)->close(true);
-                    GiveNewFileMode(path);
+                    created->storeAsURL(url, FilterOf(MadeKindOf(path)));
                 }
-                const uno::Reference<lang::XComponent> document =
-                    Load(uno->desktop, url, options.headless);
-                if (!document.is())
+                catch (...)
                 {
-                    // Refused on the question whether to open it read-only.
-                    if (wxFileName::FileExists(OfficeLockFilePath(path)))
-                        return;
-                    throw WorkbookFailure("the workbook does not load");
+                    CloseQuietly(created);
+                    throw;
                 }
-                if (uno::Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)->isReadonly())
+                uno::Reference<util::XCloseable>(created, uno::UNO_QUERY_THROW)->close(true);
+                GiveNewFileMode(path);
+            }
+            const uno::Reference<lang::XComponent> document = Load(uno->desktop, url, kind);
+            const bool lockedElsewhere = wxFileName::FileExists(OfficeLockFilePath(path));
+            if (!document.is())
+            {
+                // Refused on the question whether to open it read-only.
+                if (lockedElsewhere)
                 {
-                    uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+                    access = WorkbookAccess::HeldElsewhere;
                     return;
                 }
-                const uno::Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
-                const uno::Reference<sheet::XSpreadsheetView> view(model->getCurrentController(),
-                                                                   uno::UNO_QUERY_THROW);
-                uno->sheet = view->getActiveSheet();
-                uno->document = document;
-                GiveNewFileMode(OfficeLockFilePath(path));
-                opened = true;
-            });
-    return opened;
+                throw WorkbookFailure("the workbook does not load");
+            }
+            const uno::Reference<frame::XStorable> storable(document, uno::UNO_QUERY_THROW);
+            // An untitled copy would be saved nowhere.
+            if (!storable->hasLocation())
+            {
+                CloseQuietly(document);
+                throw WorkbookFailure("the workbook opened as an untitled copy");
+            }
+            if (storable->isReadonly())
+            {
+                CloseQuietly(document);
+                access = lockedElsewhere ? WorkbookAccess::HeldElsewhere : WorkbookAccess::ReadOnly;
+                return;
+            }
+            uno->document = document;
+            const uno::Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
+            const uno::Reference<frame::XController> controller = model->getCurrentController();
+            // Already open in a window of the operator's, the office hands that one out.
+            uno->shown = uno::Reference<awt::XWindow2>(controller->getFrame()->getContainerWindow(),
+                                                       uno::UNO_QUERY_THROW)
+                             ->isVisible();
+            // Not drawn while the program writes it: the office draws once, when it is
+            // shown.
+            HoldDrawing();
+            uno->sheet = uno::Reference<sheet::XSpreadsheetView>(controller, uno::UNO_QUERY_THROW)
+                             ->getActiveSheet();
+            GiveNewFileMode(OfficeLockFilePath(path));
+            access = WorkbookAccess::Opened;
+        });
+    return access;
 }
 
 void LibreOfficeEngine::SetCellText(const wxString& cell, const wxString& text)
@@ -534,7 +632,12 @@ void LibreOfficeEngine::Save()
             {
                 if (!uno->document.is())
                     throw WorkbookFailure("no workbook is open");
+                // The office tells a change only once it draws again.
+                const bool held = uno->drawingHeld;
+                ReleaseDrawing();
                 uno::Reference<frame::XStorable>(uno->document, uno::UNO_QUERY_THROW)->store();
+                if (held)
+                    HoldDrawing();
             });
 }
 
@@ -545,11 +648,12 @@ void LibreOfficeEngine::StoreCopy(const wxString& path)
             {
                 if (!uno->document.is())
                     throw WorkbookFailure("no workbook is open");
+                const WorkbookKind& kind = MadeKindOf(path);
                 uno::Reference<frame::XStorable>(uno->document, uno::UNO_QUERY_THROW)
                     ->storeToURL(
                         FileUrl(path),
                         Properties({Property("FilterName",
-                                             uno::Any(OUString::createFromAscii(kExcelFilter))),
+                                             uno::Any(OUString::createFromAscii(kind.filter))),
                                     Property("Overwrite", uno::Any(true))}));
                 GiveNewFileMode(path);
             });
@@ -603,56 +707,119 @@ CellContent LibreOfficeEngine::GetCell(const wxString& cell)
     return content;
 }
 
-void LibreOfficeEngine::CloseWorkbooks()
+void LibreOfficeEngine::HoldDrawing()
 {
-    if (!IsRunning())
+    uno::Reference<frame::XModel>(uno->document, uno::UNO_QUERY_THROW)->lockControllers();
+    uno->drawingHeld = true;
+}
+
+void LibreOfficeEngine::ReleaseDrawing()
+{
+    if (!uno->drawingHeld)
+        return;
+    uno->drawingHeld = false;
+    uno::Reference<frame::XModel>(uno->document, uno::UNO_QUERY_THROW)->unlockControllers();
+}
+
+void LibreOfficeEngine::ShowWorkbook()
+{
+    if (!IsRunning() || !uno->document.is())
         return;
     try
     {
-        Guarded("close",
+        Guarded("show",
                 [&]
                 {
-                    const uno::Reference<container::XEnumeration> components =
-                        uno->desktop->getComponents()->createEnumeration();
-                    while (components->hasMoreElements())
-                    {
-                        const uno::Reference<util::XModifiable> modifiable(
-                            components->nextElement(), uno::UNO_QUERY);
-                        const uno::Reference<frame::XStorable> storable(modifiable, uno::UNO_QUERY);
-                        if (modifiable.is() && storable.is() && modifiable->isModified() &&
-                            storable->hasLocation() && !storable->isReadonly())
-                            storable->store();
-                    }
-                    const uno::Reference<frame::XFrames> frames = uno->desktop->getFrames();
-                    for (sal_Int32 count = frames->getCount(); count > 0;)
-                    {
-                        const uno::Reference<frame::XFrame> frame(frames->getByIndex(0),
-                                                                  uno::UNO_QUERY_THROW);
-                        const uno::Reference<frame::XController> controller =
-                            frame->getController();
-                        // A document goes with all its windows; a window without one (the start
-                        // centre) by itself.
-                        uno::Reference<util::XCloseable> closeable;
-                        if (controller.is())
-                            closeable.set(controller->getModel(), uno::UNO_QUERY);
-                        if (!closeable.is())
-                            closeable.set(frame, uno::UNO_QUERY_THROW);
-                        closeable->close(true);
-                        const sal_Int32 left = frames->getCount();
-                        if (left >= count)
-                            throw WorkbookFailure("a window does not close");
-                        count = left;
-                    }
+                    ReleaseDrawing();
+                    uno::Reference<frame::XModel>(uno->document, uno::UNO_QUERY_THROW)
+                        ->getCurrentController()
+                        ->getFrame()
+                        ->getContainerWindow()
+                        ->setVisible(true);
+                    uno->shown = true;
                 });
     }
     catch (const WorkbookFailure&)
     {
-        // No window may stay open.
-        Terminate();
+        // A workbook that cannot be shown is closed with the next block.
+    }
+}
+
+void LibreOfficeEngine::CloseWorkbooks()
+{
+    if (!IsRunning() || !uno->document.is())
         return;
+    bool closed = false;
+    bool othersOpen = false;
+    try
+    {
+        Guarded(
+            "close",
+            [&]
+            {
+                bool open = false;
+                const uno::Reference<container::XEnumeration> components =
+                    uno->desktop->getComponents()->createEnumeration();
+                while (components->hasMoreElements())
+                {
+                    const uno::Reference<uno::XInterface> component(components->nextElement(),
+                                                                    uno::UNO_QUERY);
+                    if (component == uno->document)
+                        open = true;
+                    else if (component.is())
+                        othersOpen = true;
+                }
+                // Closed in its window by the operator: nothing is left to save.
+                if (!open)
+                {
+                    closed = true;
+                    return;
+                }
+                ReleaseDrawing();
+                const uno::Reference<frame::XStorable> storable(uno->document,
+                                                                uno::UNO_QUERY_THROW);
+                if (uno->shown)
+                {
+                    // Saved first, so that a save that fails is told here, not in a box of
+                    // the office's; then the office's own Save command, which ends an edit
+                    // that the operator left in a cell, as Enter would, and saves its text as
+                    // well. The office may ask him about that text first, in its window.
+                    storable->store();
+                    const uno::Reference<frame::XModel> model(uno->document, uno::UNO_QUERY_THROW);
+                    watchdog.Arm(options.answerLimit);
+                    frame::DispatchHelper::create(uno->context)
+                        ->executeDispatch(
+                            uno::Reference<frame::XDispatchProvider>(
+                                model->getCurrentController()->getFrame(), uno::UNO_QUERY_THROW),
+                            ".uno:Save", OUString(), 0, uno::Sequence<beans::PropertyValue>());
+                    watchdog.Arm(options.callLimit);
+                }
+                if (uno::Reference<util::XModifiable>(uno->document, uno::UNO_QUERY_THROW)
+                        ->isModified())
+                    storable->store();
+                uno::Reference<util::XCloseable>(uno->document, uno::UNO_QUERY_THROW)->close(true);
+                closed = true;
+            });
+    }
+    catch (const WorkbookFailure&)
+    {
+    }
+    if (!IsRunning())
+        return;
+    if (!closed)
+    {
+        // No hidden window may stay behind; but the operator's documents must not go with it.
+        if (!othersOpen)
+        {
+            Terminate();
+            return;
+        }
+        ShowWorkbook();
     }
     uno->document.clear();
     uno->sheet.clear();
+    uno->drawingHeld = false;
+    uno->shown = false;
     profile.RecordWorkbook(wxString());
 }
 
@@ -661,7 +828,10 @@ void LibreOfficeEngine::Quit()
     CloseWorkbooks();
     if (IsRunning())
     {
-        watchdog.Arm(options.callLimit);
+        // With a window, the office asks the operator about his unsaved documents first.
+        const std::chrono::milliseconds limit =
+            options.headless ? options.callLimit : options.answerLimit;
+        watchdog.Arm(limit);
         try
         {
             uno->desktop->terminate();
@@ -671,7 +841,7 @@ void LibreOfficeEngine::Quit()
             // The office may go before it answers.
         }
         watchdog.Disarm();
-        process.End(options.callLimit);
+        process.End(limit);
     }
     Terminate();
 }

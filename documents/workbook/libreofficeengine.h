@@ -28,6 +28,10 @@ struct LibreOfficeOptions
     std::chrono::milliseconds startLimit{30000};
     // Longest time one operation may take before the office counts as hung and is ended.
     std::chrono::milliseconds callLimit{30000};
+    // Longest time the office may wait for the operator's answer to a question it asks in its
+    // window: about a formula left in the workbook's cell that it would correct, or about his
+    // unsaved documents when it is asked to end.
+    std::chrono::milliseconds answerLimit{std::chrono::minutes(5)};
     // The name of the office's pipe; empty for a fresh one that no one can guess at every start.
     // Tests name it to play another user who took the name first.
     wxString pipeName;
@@ -37,7 +41,9 @@ class OfficePipe;
 
 // LibreOffice Calc as the spreadsheet engine, driven through UNO over a pipe of its own, with a
 // private profile in which the locale is pinned to one with a decimal comma (de-DE): typed
-// numbers such as "12,3" are read the same whatever the machine's locale. A watchdog ends an
+// numbers such as "12,3" are read the same whatever the machine's locale. With a display the
+// office has its window, in which the operator may open documents of his own besides the
+// workbook. A watchdog ends an
 // office that does not answer within the call limit, and a start whose connection does not
 // stand within the start limit, whoever holds the pipe's other end; the call then fails and the
 // engine counts as not running, so that the next start makes a fresh one. An ended office
@@ -55,7 +61,7 @@ public:
 
     bool Start() override;
     bool IsRunning() override;
-    bool OpenWorkbook(const wxString& path, bool create) override;
+    WorkbookAccess OpenWorkbook(const wxString& path, bool create) override;
     void SetCellText(const wxString& cell, const wxString& text) override;
     void SetCellTyped(const wxString& cell, const wxString& text) override;
     void SetCellFontColour(const wxString& cell, std::uint32_t rgb) override;
@@ -64,6 +70,7 @@ public:
     void Save() override;
     void StoreCopy(const wxString& path) override;
     CellContent GetCell(const wxString& cell) override;
+    void ShowWorkbook() override;
     void CloseWorkbooks() override;
     void Quit() override;
 
@@ -87,6 +94,12 @@ private:
     void Guarded(const char* what, const std::function<void()>& body);
     // Raises WorkbookFailure for a failed call, after ending the office when it is gone.
     [[noreturn]] void Fail(const char* what, const wxString& message, bool disposed);
+    // Whether the office still answers on the link, under the watchdog.
+    bool OfficeAnswers();
+    // Locks and unlocks the controllers of the open workbook. While they are locked the office
+    // neither draws it nor marks it modified (it does once they are unlocked).
+    void HoldDrawing();
+    void ReleaseDrawing();
     // Ends the office at once and forgets everything of it.
     void Terminate();
 

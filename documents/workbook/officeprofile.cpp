@@ -18,6 +18,7 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/wfstream.h>
 
 namespace
@@ -85,6 +86,9 @@ bool WriteSeed(const std::string& file, const wxString& version, const wxString&
         AddItem(*items, "/org.openoffice.Setup/Product", "ooSetupLastVersion", version);
     AddItem(*items, "/org.openoffice.Setup/L10N", "ooSetupSystemLocale", locale);
     AddItem(*items, "/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false");
+    // The workbook's own Save command, which the program gives when the operator may be editing
+    // a cell, would otherwise ask whether to keep its kind.
+    AddItem(*items, "/org.openoffice.Office.Common/Save/Document", "WarnAlienFormat", "false");
     document.LinkEndChild(items);
     FILE* stream = CreatePrivateFile(file);
     if (stream == nullptr)
@@ -171,6 +175,33 @@ void RemoveLockFile(const wxString& workbook, const wxString& url)
     file.Close();
     if (content.Contains("," + url + ";"))
         wxRemoveFile(lock);
+}
+
+// The fields of a lock file's content, ",user,host,date,url;", a backslash escaping the character
+// after it.
+std::vector<std::string> LockFields(const std::string& content)
+{
+    std::vector<std::string> fields(1);
+    for (size_t i = 0; i < content.size() && content[i] != ';'; ++i)
+    {
+        if (content[i] == ',')
+            fields.emplace_back();
+        else if (content[i] == '\\' && i + 1 < content.size())
+            fields.back() += content[++i];
+        else
+            fields.back() += content[i];
+    }
+    return fields;
+}
+
+// The office names the host by its name, or by a longer name of the domain.
+bool IsThisHost(const std::string& host)
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return false;
+    const std::string own = name;
+    return host == own || host.compare(0, own.size() + 1, own + ".") == 0;
 }
 
 wxString FolderUrl(const wxString& folder)
@@ -303,6 +334,36 @@ void OfficeProfile::RemoveLeftovers()
     closedir(entries);
     for (const std::string& path : left)
         RemoveProfileFolder(FromNative(path));
+}
+
+void OfficeProfile::RemoveStaleLock(const wxString& workbook)
+{
+    const std::string lock = Native(OfficeLockFilePath(workbook));
+    if (!OwnedByThisUser(lock, S_IFREG))
+        return;
+    std::ifstream file(lock, std::ios::binary);
+    std::string content(kMaxRecord, '\0');
+    file.read(content.data(), kMaxRecord);
+    content.resize(static_cast<size_t>(file.gcount()));
+    const std::vector<std::string> fields = LockFields(content);
+    // The profile's URL is the last field; its folder's name tells the program that made it.
+    constexpr size_t kHost = 2;
+    constexpr size_t kProfile = 4;
+    pid_t pid = 0;
+    unsigned long long start = 0;
+    if (fields.size() != kProfile + 1 || !IsThisHost(fields[kHost]))
+        return;
+    const wxString url = wxString::FromUTF8(fields[kProfile].c_str());
+    const wxFileName folder = wxFileSystem::URLToFileName(url);
+    if (!ParseFolderName(Native(folder.GetFullName()), pid, start) || ProgramRuns(pid, start))
+        return;
+    // What is left of its profile in the temporary folder goes with what it recorded, the lock
+    // among them; a folder of that name elsewhere is no profile of ours.
+    const std::string path = Native(folder.GetFullPath());
+    if (folder.GetPath() == wxFileName::DirName(wxFileName::GetTempDir()).GetPath() &&
+        OwnedByThisUser(path, S_IFDIR))
+        RemoveProfileFolder(folder.GetFullPath());
+    unlink(lock.c_str());
 }
 
 bool OfficeProfile::WriteRecord() const

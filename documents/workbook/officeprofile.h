@@ -48,6 +48,11 @@ public:
     // Removes the profiles, with what they recorded, that this user's programs that no longer
     // run left in the temporary folder; those of running programs and of other users stay.
     static void RemoveLeftovers();
+    // Removes the lock file beside workbook when an office of a program of this kind that no
+    // longer runs on this machine wrote it for this user, with what is left of its profile: a
+    // killed program's lock whose profile went (with the temporary folder at a restart, say).
+    // A lock of a running program, of another office or of another user stays.
+    static void RemoveStaleLock(const wxString& workbook);
 
 private:
     bool WriteRecord() const;

@@ -21,11 +21,22 @@ struct CellContent
     wxString text;
 };
 
+// What the open of a workbook found.
+enum class WorkbookAccess
+{
+    Opened,
+    // Another program holds it (its lock file lies beside it): it is not left open.
+    HeldElsewhere,
+    // The file is write-protected: it is not left open.
+    ReadOnly,
+};
+
 // A spreadsheet application behind the operations of the calculation workbook. Cells and ranges
 // are named as spreadsheets name them (C6, G1:K4) and lie in the active sheet of the open
-// workbook. Every operation but Start, IsRunning, CloseWorkbooks and Quit raises WorkbookFailure
-// when it fails, when the engine dies or hangs on it (the engine is then ended) or when no
-// workbook is open. None of them is synchronised.
+// workbook. The application may have other documents open, which the operator opened in its
+// window: the operations leave them alone. Every operation but Start, IsRunning, ShowWorkbook,
+// CloseWorkbooks and Quit raises WorkbookFailure when it fails, when the engine dies or hangs on
+// it (the engine is then ended) or when no workbook is open. None of them is synchronised.
 class SpreadsheetEngine
 {
 public:
@@ -35,10 +46,11 @@ public:
     virtual bool Start() = 0;
     // True from a successful start until the application quits, dies or is ended.
     virtual bool IsRunning() = 0;
-    // Opens the workbook at path; with create, a new empty workbook is first saved there in the
-    // "MS Excel 97" format. False when the workbook can only be read, because another program
-    // holds it or its file is write-protected; it is then not left open.
-    virtual bool OpenWorkbook(const wxString& path, bool create) = 0;
+    // Opens the workbook at path in the kind that its extension names (WorkbookKindOf), without
+    // running its macros or updating its links; with create, a new empty workbook of that kind
+    // (one that is made) is first saved there. The workbook is neither shown nor drawn until
+    // ShowWorkbook, so that its cells are written at full speed.
+    virtual WorkbookAccess OpenWorkbook(const wxString& path, bool create) = 0;
     // The text as it is: never a number or a formula.
     virtual void SetCellText(const wxString& cell, const wxString& text) = 0;
     // The text as a person typing it into the cell would have it read under the engine's
@@ -51,14 +63,23 @@ public:
     // Fits the width of every used column to its content.
     virtual void FitColumns() = 0;
     virtual void Save() = 0;
-    // Writes the workbook to path in the "MS Excel 97" format; the open workbook stays where
-    // it is.
+    // Writes the workbook to path in the kind that its extension names, one that new workbooks
+    // are made in; the open workbook stays where it is.
     virtual void StoreCopy(const wxString& path) = 0;
     virtual CellContent GetCell(const wxString& cell) = 0;
-    // Closes every window and workbook of the application, saving first those with unsaved
-    // changes (the operator's formulas); the application keeps running. One that cannot be
-    // closed ends the application. Does nothing when it does not run.
+    // Hands the open workbook to the operator: it is drawn again and its window shown, when the
+    // application has a display. Does nothing when no workbook is open; never raises.
+    virtual void ShowWorkbook() = 0;
+    // Saves the open workbook when it has unsaved changes (the operator's formulas, also the
+    // text of a cell that is still being edited in its window, about which the application may
+    // ask him there first) and closes it; every other
+    // document stays as it is, unsaved and open. The application keeps running. A workbook that
+    // cannot be saved or closed ends the application when nothing else is open in it, and is
+    // otherwise left open to the operator. Does nothing when it does not run.
     virtual void CloseWorkbooks() = 0;
-    // Closes everything and ends the application, waiting until it has gone.
+    // CloseWorkbooks, then ends the application, waiting until it has gone. An application with
+    // a display asks the operator first about the unsaved changes of the other documents, as
+    // when its last window is closed; one that does not end within the engine's time limit for
+    // an answer is ended, and those changes are lost.
     virtual void Quit() = 0;
 };

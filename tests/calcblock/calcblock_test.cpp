@@ -3,15 +3,19 @@
 #include <dlfcn.h>
 #include <signal.h>
 
-#include <fstream>
+#include <map>
 #include <memory>
-#include <sstream>
 #include <vector>
 
+#include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
+#include "app/dialogs/displaylinesbox.h"
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
@@ -36,14 +40,6 @@ namespace
 
 constexpr int FloatParameter = 113;
 constexpr int ByteParameter = 115;
-
-std::string FileBytes(const wxString& path)
-{
-    std::ifstream file(path.utf8_string(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Whether the screen's keyboard focus is in the window, as the desktop's toolkit sees it: the
 // toolkit's own IsActive() knows nothing of its native file dialog. The desktop's library is
@@ -326,6 +322,115 @@ TEST_F(CalcBlockTest, TheBlockFollowsARunThatTheOperatorDeclined)
     const XlsContent saved = ReadXls(workbook);
     EXPECT_EQ(saved.Text("B10"), "Series 2");
     EXPECT_EQ(saved.Text("B14"), "");
+}
+
+TEST_F(CalcBlockTest, AChosenNameWithoutAnExtensionGetsXls)
+{
+    SelectRow(2);
+    wxTEST_DIALOG(Command(MenuCalcBlock), ExpectFileDialog(folder.File("calc")),
+                  ExpectFileDialog(""));
+    EXPECT_EQ(SeriesAt(2).GetCalcBlock(), workbook);
+    EXPECT_EQ(ReadXls(workbook).Text("B14"), "Series 3");
+}
+
+// The save-as question, noting whether the wait cursor showed while it was asked.
+class SaveCopyAnswer : public wxExpectModalBase<wxFileDialog, SaveCopyAnswer>
+{
+public:
+    SaveCopyAnswer(const wxString& path, bool* busy) : answer(path), busy(busy) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        *busy = wxIsBusy();
+        return answer.OnInvoked(dialog);
+    }
+
+private:
+    // Only its answer is used.
+    struct Answer : ExpectFileDialog
+    {
+        using ExpectFileDialog::ExpectFileDialog;
+        using ExpectFileDialog::OnInvoked;
+    } answer;
+    bool* busy;
+};
+
+TEST_F(CalcBlockTest, ACopyThatCannotBeWrittenIsToldOnceAndTheBlockGoesOnWithTheWaitCursor)
+{
+    GiveTheThirdSeriesTheWorkbook();
+    WriteFormulas();
+    point.ClearRequests();
+    // The copy would replace a folder.
+    ASSERT_TRUE(wxFileName::Mkdir(folder.File("copy.xls")));
+    std::map<EngineOperation, int> idle;
+    engine->before = [&](EngineOperation operation)
+    {
+        if (!wxIsBusy())
+            ++idle[operation];
+    };
+    bool busyAtTheQuestion = true;
+
+    wxTEST_DIALOG(Command(MenuRunCalcBlock),
+                  SaveCopyAnswer(folder.File("copy"), &busyAtTheQuestion),
+                  ExpectMessage("Cann't save file " + folder.File("copy.xls") + "!", wxID_OK),
+                  ExpectMessage("Gain 5\nMode 4\n", wxID_OK));
+
+    engine->before = nullptr;
+    EXPECT_EQ(point.Writes().size(), 2u);
+    // Every call of the office showed the wait cursor, the questions did not.
+    EXPECT_TRUE(idle.empty()) << idle.size() << " kinds of call without it";
+    EXPECT_FALSE(busyAtTheQuestion);
+    EXPECT_FALSE(wxIsBusy());
+}
+
+// The box of the display lines that do not fit the screen, seen as shown.
+class ExpectDisplayLinesBox : public wxExpectModalBase<DisplayLinesBox, ExpectDisplayLinesBox>
+{
+public:
+    explicit ExpectDisplayLinesBox(const wxString& lines) : lines(lines) {}
+
+protected:
+    int OnInvoked(DisplayLinesBox* box) const override
+    {
+        box->Show();
+        EXPECT_TRUE(YieldUntil([&] { return box->IsShownOnScreen(); }));
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        const wxRect shown = box->GetScreenRect();
+        EXPECT_EQ(box->GetTitle(), "Information");
+        EXPECT_EQ(box->GetParent(), nullptr);
+        EXPECT_EQ(shown.GetHeight(), area.GetHeight());
+        EXPECT_TRUE(area.Contains(shown)) << "the box leaves the screen";
+        const wxWindow* ok = box->FindWindow(wxID_OK);
+        EXPECT_TRUE(ok != nullptr && ok->IsShownOnScreen() && area.Contains(ok->GetScreenRect()));
+        bool icon = false;
+        for (const wxWindow* child : box->GetChildren())
+        {
+            const auto* bitmap = dynamic_cast<const wxStaticBitmap*>(child);
+            icon = icon || (bitmap != nullptr && bitmap->GetBitmap().IsOk());
+        }
+        EXPECT_TRUE(icon);
+        EXPECT_EQ(box->GetText()->GetValue(), lines);
+        // The text scrolls within the box.
+        EXPECT_LT(box->GetText()->GetSize().GetHeight(), box->GetText()->GetCharHeight() * 200);
+        box->Hide();
+        return wxID_OK;
+    }
+
+private:
+    wxString lines;
+};
+
+TEST_F(CalcBlockTest, LinesThatDoNotFitTheScreenAreShownInABoxOfItsHeightThatScrolls)
+{
+    GiveTheThirdSeriesTheWorkbook();
+    WriteFormulas();
+    engine->real.SetCellTyped("N5", "200");
+    wxString lines = "Gain 5\nMode 4\n";
+    for (int t = 2; t < 200; ++t)
+        lines << " \n";
+
+    wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""), ExpectDisplayLinesBox(lines));
 }
 
 // Once the run's last measure is shown, while the run pauses after it: the first row of the first

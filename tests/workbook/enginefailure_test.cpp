@@ -22,13 +22,6 @@ void SabotageAtWrite(ObservedEngine& engine, int count, int signal)
     };
 }
 
-SeriesList OneSeries()
-{
-    SeriesList list;
-    list.Add(MeasuredSeries("Series 1", {12.3f, 12.5f, 12.4f}, 0.5, 10, 3));
-    return list;
-}
-
 const PointInfo kPoint = PointWith(
     {PointParam(113, delvo_nexil::TypeFloat, "Gain", 12.345f),
      PointParam(117, delvo_nexil::TypeAddress, "Address", delvo_nexil::Address{1, 2, 3})});

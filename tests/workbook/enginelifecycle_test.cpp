@@ -54,7 +54,7 @@ TEST_P(EngineEnd, ClosesTheWorkbookEndsTheOfficeAndLeavesNothingBehind)
     options.callLimit = 1500ms;
     auto engine = HeadlessEngine(options);
     ASSERT_TRUE(engine->Start());
-    ASSERT_TRUE(engine->OpenWorkbook(path, true));
+    ASSERT_EQ(engine->OpenWorkbook(path, true), WorkbookAccess::Opened);
     // Typed by the operator and not saved.
     engine->SetCellTyped("A1", "12,5");
     const std::string profile(engine->ProfileFolder().fn_str());
@@ -126,7 +126,7 @@ TEST(PrivateOffice, UnderAnOpenMaskTheOfficesFilesAreItsOwnAndTheOperatorsWorkbo
     const wxString path = folder.File("calc.xls");
     auto engine = HeadlessEngine();
     ASSERT_TRUE(engine->Start());
-    ASSERT_TRUE(engine->OpenWorkbook(path, true));
+    ASSERT_EQ(engine->OpenWorkbook(path, true), WorkbookAccess::Opened);
     engine->StoreCopy(folder.File("copy.xls"));
 
     const std::vector<std::string> sockets = engine->OfficeSockets();
@@ -312,7 +312,7 @@ TEST(KilledProgram, LeavesNoOfficeAndTheNextStartRemovesWhatItLeftButNoRunningOr
         std::filesystem::remove_all(foreign->profile);
     }
     // The killed workbook opens again, no lock in its way.
-    EXPECT_TRUE(next->OpenWorkbook(killed.workbook, false));
+    EXPECT_EQ(next->OpenWorkbook(killed.workbook, false), WorkbookAccess::Opened);
 
     next.reset();
     running.Kill();
@@ -320,6 +320,29 @@ TEST(KilledProgram, LeavesNoOfficeAndTheNextStartRemovesWhatItLeftButNoRunningOr
     OfficeProfile::RemoveLeftovers();
     for (const std::string& path : running.Outside())
         EXPECT_FALSE(PathExists(path)) << path;
+}
+
+TEST(KilledProgram, ALockWhoseProfileWentSinceIsRemovedWhenItsWorkbookOpens)
+{
+    TempFolder temporary;
+    const ScopedTemporaryFolder apart(temporary.Path());
+    TempFolder folder;
+    EngineHolder killed(folder.File("killed.xls"));
+    ASSERT_TRUE(killed.Ready());
+    killed.Kill();
+    EXPECT_TRUE(NoProcessMentions(NameOf(killed.profile)));
+    // The temporary folder was emptied meanwhile, at a restart of the machine say: only the lock
+    // beside the workbook is left, which no start finds.
+    std::filesystem::remove_all(killed.profile);
+    for (const std::string& socket : killed.sockets)
+        unlink(socket.c_str());
+    auto next = HeadlessEngine();
+    ASSERT_TRUE(next->Start());
+    ASSERT_TRUE(PathExists(LockOf(killed.workbook)));
+
+    EXPECT_EQ(next->OpenWorkbook(killed.workbook, false), WorkbookAccess::Opened);
+    next.reset();
+    EXPECT_EQ(folder.Files(), std::set<wxString>{"killed.xls"});
 }
 
 } // namespace

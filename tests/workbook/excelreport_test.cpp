@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/filename.h>
 
 #include "device/address.h"
 #include "device/datatype.h"
@@ -217,6 +223,86 @@ TEST_F(CalcWorkbook, AParameterWithoutATextFormEndsTheExportUnsaved)
     EXPECT_THROW(report->ReadEvaluatedParams(info), Exception);
     engine->SetCellTyped("J7", "abc");
     EXPECT_EQ(report->ReadEvaluatedParams(info).values[1], "abc");
+}
+
+// Where the operator asks for a copy that cannot be written.
+struct UnwritableCopy
+{
+    const char* name;
+    // The answer to the save-as question, in the test's folder.
+    const char* answer;
+    // What lies there first: "folder", "fifo", or nothing.
+    const char* planted;
+};
+
+void PrintTo(const UnwritableCopy& copy, std::ostream* out)
+{
+    *out << copy.name;
+}
+
+class CopyNotWritten : public testing::TestWithParam<UnwritableCopy>
+{
+};
+
+TEST_P(CopyNotWritten, IsToldOnceAndTheExportGoesOnAsAfterCancel)
+{
+    const UnwritableCopy& copy = GetParam();
+    TempFolder folder;
+    const wxString path = folder.File("calc.xls");
+    const wxString answer = folder.Path() + "/" + copy.answer;
+    const wxString target = answer + ".xls";
+    RecordingPrompts prompts;
+    ExcelReport report(prompts, HeadlessEngine());
+    report.SetFileName(path);
+    const std::string planted = copy.planted;
+    if (planted == "folder")
+    {
+        ASSERT_TRUE(wxFileName::Mkdir(target));
+    }
+    if (planted == "fifo")
+    {
+        ASSERT_EQ(mkfifo(target.fn_str(), 0644), 0);
+    }
+    prompts.saveAsAnswer = answer;
+    SeriesList list = ThreeSeries();
+
+    ASSERT_TRUE(report.Export(list, PointWith(FourParams()), 2));
+    EXPECT_EQ(prompts.errors, std::vector<wxString>{"Cann't save file " + target + "!"});
+    // Saved, and open for the read-back; nothing of the copy is left.
+    EXPECT_DOUBLE_EQ(ReadXls(path).Number("C6"), 12.3);
+    EXPECT_EQ(report.ReadEvaluatedParams(PointWith(FourParams())).values.size(), 4u);
+    std::set<wxString> expected{"calc.xls", ".~lock.calc.xls#"};
+    if (planted == "fifo")
+        expected.insert(wxFileName(target).GetFullName());
+    EXPECT_EQ(folder.Files(), expected);
+    EXPECT_EQ(PathExists(std::string(target.fn_str())), !planted.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Unwritable, CopyNotWritten,
+                         testing::Values(UnwritableCopy{"FolderMissing", "missing/copy", ""},
+                                         UnwritableCopy{"UnderAFile", "calc.xls/copy", ""},
+                                         UnwritableCopy{"AFolderThere", "copy", "folder"},
+                                         UnwritableCopy{"AFifoThere", "copy", "fifo"}),
+                         [](const testing::TestParamInfo<UnwritableCopy>& info)
+                         { return info.param.name; });
+
+TEST_F(CalcWorkbook, ACopyThroughALinkReplacesTheLinksFileAndACopyNamedOdsIsOne)
+{
+    SeriesList list = ThreeSeries();
+    const wxString linked = folder.File("linked.xls");
+    std::ofstream(linked.fn_str()) << "old";
+    ASSERT_EQ(symlink(linked.fn_str(), folder.File("link.xls").fn_str()), 0);
+    prompts.saveAsAnswer = folder.File("link.xls");
+    ASSERT_TRUE(report->Export(list, PointWith(FourParams()), 2));
+    prompts.saveAsAnswer = folder.File("copy.ods");
+    ASSERT_TRUE(report->Export(list, PointWith(FourParams()), 2));
+
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_DOUBLE_EQ(ReadXls(linked).Number("C6"), 12.3);
+    EXPECT_EQ(std::filesystem::read_symlink(folder.File("link.xls").utf8_string()).string(),
+              linked.utf8_string());
+    EXPECT_NE(FileBytes(folder.File("copy.ods")).find("application/vnd.oasis.opendocument"),
+              std::string::npos);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ bool ObservedEngine::Start()
     return Observe(EngineOperation::Start, [&] { return real.Start(); });
 }
 
-bool ObservedEngine::OpenWorkbook(const wxString& path, bool create)
+WorkbookAccess ObservedEngine::OpenWorkbook(const wxString& path, bool create)
 {
     return Observe(EngineOperation::Open, [&] { return real.OpenWorkbook(path, create); });
 }
@@ -78,6 +78,11 @@ void ObservedEngine::StoreCopy(const wxString& path)
 CellContent ObservedEngine::GetCell(const wxString& cell)
 {
     return Observe(EngineOperation::ReadCell, [&] { return real.GetCell(cell); });
+}
+
+void ObservedEngine::ShowWorkbook()
+{
+    Observe(EngineOperation::Show, [&] { real.ShowWorkbook(); });
 }
 
 void ObservedEngine::CloseWorkbooks()

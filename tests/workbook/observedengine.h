@@ -19,6 +19,7 @@ enum class EngineOperation
     Save,
     StoreCopy,
     ReadCell,
+    Show,
     Close,
     Quit,
 };
@@ -30,7 +31,7 @@ public:
 
     bool Start() override;
     bool IsRunning() override { return real.IsRunning(); }
-    bool OpenWorkbook(const wxString& path, bool create) override;
+    WorkbookAccess OpenWorkbook(const wxString& path, bool create) override;
     void SetCellText(const wxString& cell, const wxString& text) override;
     void SetCellTyped(const wxString& cell, const wxString& text) override;
     void SetCellFontColour(const wxString& cell, std::uint32_t rgb) override;
@@ -39,6 +40,7 @@ public:
     void Save() override;
     void StoreCopy(const wxString& path) override;
     CellContent GetCell(const wxString& cell) override;
+    void ShowWorkbook() override;
     void CloseWorkbooks() override;
     void Quit() override;
 

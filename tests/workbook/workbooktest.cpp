@@ -15,6 +15,9 @@
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
+#include "device/datatype.h"
+#include "documents/workbook/officepipe.h"
+
 LibreOfficeOptions HeadlessOptions()
 {
     LibreOfficeOptions options;
@@ -25,6 +28,13 @@ LibreOfficeOptions HeadlessOptions()
 std::unique_ptr<LibreOfficeEngine> HeadlessEngine(const LibreOfficeOptions& options)
 {
     return std::make_unique<LibreOfficeEngine>(options);
+}
+
+LibreOfficeOptions OperatedOptions()
+{
+    LibreOfficeOptions options = HeadlessOptions();
+    options.pipeName = OfficePipe::RandomName();
+    return options;
 }
 
 bool PathExists(const std::string& path)
@@ -137,22 +147,58 @@ wxString Unescaped(const wxString& text)
 
 } // namespace
 
-XlsContent ReadXls(const wxString& path)
+namespace
 {
-    XlsContent content;
-    const std::string command =
-        std::string("/usr/bin/python3 ") + KALVIT_READXLS + " '" + path.utf8_string() + "'";
+
+std::string Quoted(const wxString& argument)
+{
+    std::string quoted = "'";
+    for (const char c : argument.utf8_string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The output of a script run by Debian's own Python, which has its modules; fails the test when
+// the script fails.
+std::string RunScript(const char* script, const std::vector<wxString>& arguments)
+{
+    std::string command = std::string("/usr/bin/python3 ") + script;
+    for (const wxString& argument : arguments)
+        command += " " + Quoted(argument);
     FILE* output = popen(command.c_str(), "r");
     if (output == nullptr)
     {
         ADD_FAILURE() << "cannot run " << command;
-        return content;
+        return std::string();
     }
     std::string all;
     char buffer[4096];
     for (size_t read; (read = fread(buffer, 1, sizeof buffer, output)) > 0;)
         all.append(buffer, read);
-    EXPECT_EQ(pclose(output), 0) << "reading " << path;
+    EXPECT_EQ(pclose(output), 0) << command;
+    return all;
+}
+
+} // namespace
+
+std::string Operate(const LibreOfficeOptions& options, const std::vector<wxString>& command)
+{
+    std::vector<wxString> arguments{options.pipeName};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    const std::string output = RunScript(KALVIT_OFFICEOPERATOR, arguments);
+    return output.substr(0, output.find_last_not_of('\n') + 1);
+}
+
+std::string FileBytes(const wxString& path)
+{
+    std::ifstream file(path.utf8_string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+XlsContent ReadXls(const wxString& path)
+{
+    XlsContent content;
+    const std::string all = RunScript(KALVIT_READXLS, {path});
     for (const wxString& line : wxStringTokenize(wxString::FromUTF8(all), "\n"))
     {
         const wxArrayString fields = wxStringTokenize(line, "\t", wxTOKEN_RET_EMPTY_ALL);
@@ -181,4 +227,16 @@ PointInfo PointWith(const std::vector<PointParam>& params)
     PointInfo info;
     info.params = params;
     return info;
+}
+
+SeriesList OneSeries()
+{
+    SeriesList list;
+    list.Add(MeasuredSeries("Series 1", {12.3f, 12.5f, 12.4f}, 0.5, 10, 3));
+    return list;
+}
+
+PointInfo GainPoint()
+{
+    return PointWith({PointParam(113, delvo_nexil::TypeFloat, "Gain", 12.5f)});
 }

@@ -17,6 +17,7 @@
 #include "documents/workbook/libreofficeengine.h"
 #include "documents/workbook/workbookprompts.h"
 #include "series/series.h"
+#include "series/serieslist.h"
 
 // The workbook's windows answered from a script: every message and question is recorded.
 class RecordingPrompts : public WorkbookPrompts
@@ -36,6 +37,8 @@ public:
 };
 
 LibreOfficeOptions HeadlessOptions();
+// Headless, on a pipe whose name the test knows, so that an operator can reach the office.
+LibreOfficeOptions OperatedOptions();
 std::unique_ptr<LibreOfficeEngine>
 HeadlessEngine(const LibreOfficeOptions& options = HeadlessOptions());
 
@@ -90,8 +93,18 @@ struct XlsContent
 // The first sheet of the workbook at path; fails the test when it cannot be read.
 XlsContent ReadXls(const wxString& path);
 
+// What an operator does in the window of the office on options' pipe (officeoperator.py): the
+// command and its arguments; the script's output, or a failure of the test when it fails.
+std::string Operate(const LibreOfficeOptions& options, const std::vector<wxString>& command);
+// The file's bytes; empty when it cannot be read.
+std::string FileBytes(const wxString& path);
+
 // A series with results: one measure per value, counting rate 1.5 and 12 pulses each.
 std::unique_ptr<Series> MeasuredSeries(const wxString& name, const std::vector<float>& values,
                                        double trueValue, std::int32_t time, std::int32_t quantity);
 // A point description with the given parameters.
 PointInfo PointWith(const std::vector<PointParam>& params);
+// A list of one series with three measures (12.3, 12.5, 12.4) of quantity 3.
+SeriesList OneSeries();
+// A point with one float parameter, "Gain", of 12.5.
+PointInfo GainPoint();

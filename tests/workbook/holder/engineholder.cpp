@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     LibreOfficeOptions options;
     options.headless = true;
     LibreOfficeEngine engine(options);
-    if (!engine.Start() || !engine.OpenWorkbook(wxString::FromUTF8(argv[1]), true))
+    if (!engine.Start() ||
+        engine.OpenWorkbook(wxString::FromUTF8(argv[1]), true) != WorkbookAccess::Opened)
         return 1;
     std::printf("%ld\n%s\n", static_cast<long>(engine.OfficeProcessId()),
                 engine.ProfileFolder().utf8_string().c_str());
