@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <wx/utils.h>
 
 #include "app/dialogs/displaylinesbox.h"
+#include "app/endsignals.h"
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
@@ -25,6 +27,7 @@
 #include "device/errorcode.h"
 #include "device/exception.h"
 #include "device/serialportnexilprotocol.h"
+#include "documents/workbook/officeprofile.h"
 #include "documents/workbook/workbookfailure.h"
 #include "series/series.h"
 #include "series/serieslist.h"
@@ -111,7 +114,11 @@ protected:
         }
         frame->GetCurrentSeriesList()->modified = false;
     }
-    ~CalcBlockTest() override { DestroyAndWait(frame); }
+    ~CalcBlockTest() override
+    {
+        if (wxTopLevelWindows.Find(frame))
+            DestroyAndWait(frame);
+    }
 
     void Command(int id)
     {
@@ -183,6 +190,34 @@ TEST_F(CalcBlockTest, ANewWorkbookIsCreatedFilledSavedAndLeftOpen)
     EXPECT_EQ(SeriesAt(2).GetCalcBlock(), workbook);
     EXPECT_EQ(frame->GetCurrentPanelSeries()->GetList()->GetItemText(2, 7), workbook);
     EXPECT_TRUE(frame->GetCurrentSeriesList()->modified);
+}
+
+TEST_F(CalcBlockTest, ASignalEndsTheProgramWithTheOfficeAndLeavesNoneOfItsFilesBehind)
+{
+    // A new workbook stays open in a running office, with its lock file beside it.
+    GiveTheThirdSeriesTheWorkbook();
+    ASSERT_TRUE(engine->IsRunning());
+    const pid_t office = engine->real.OfficeProcessId();
+    const wxString profile = engine->real.ProfileFolder();
+    const std::vector<std::string> sockets = engine->real.OfficeSockets();
+    ASSERT_FALSE(sockets.empty());
+    ASSERT_TRUE(wxFileName::FileExists(OfficeLockFilePath(workbook)));
+
+    ASSERT_TRUE(HandleEndSignals());
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    const bool ended = YieldUntil([this] { return !wxTopLevelWindows.Find(frame); },
+                                  std::chrono::seconds(60));
+    RestoreEndSignals();
+    ASSERT_TRUE(ended);
+
+    // The office has gone with the frame, and with it its profile, its sockets and the lock;
+    // the operator's workbook stays whole.
+    EXPECT_NE(kill(office, 0), 0);
+    EXPECT_FALSE(wxFileName::DirExists(profile));
+    for (const std::string& socket : sockets)
+        EXPECT_NE(access(socket.c_str(), F_OK), 0) << socket;
+    EXPECT_FALSE(wxFileName::FileExists(OfficeLockFilePath(workbook)));
+    EXPECT_EQ(ReadXls(workbook).Text("B14"), "Series 3");
 }
 
 TEST_F(CalcBlockTest, TheSaveAsQuestionSaysWhatItAsksAndComesAboveTheWindowThatHasTheFocus)
