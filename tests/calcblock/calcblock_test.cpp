@@ -205,8 +205,8 @@ TEST_F(CalcBlockTest, ASignalEndsTheProgramWithTheOfficeAndLeavesNoneOfItsFilesB
 
     ASSERT_TRUE(HandleEndSignals());
     ASSERT_EQ(kill(getpid(), SIGTERM), 0);
-    const bool ended = YieldUntil([this] { return !wxTopLevelWindows.Find(frame); },
-                                  std::chrono::seconds(60));
+    const bool ended =
+        YieldUntil([this] { return !wxTopLevelWindows.Find(frame); }, std::chrono::seconds(60));
     RestoreEndSignals();
     ASSERT_TRUE(ended);
 
