@@ -16,7 +16,7 @@ built=$(date +%s)
 # On a virtual display of its own, as scripts/test.sh runs the suite.
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11 GSETTINGS_BACKEND=memory
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" || status=$?
 echo "sanitizer build: $((built - start)) s; test suite under the sanitizers: $(($(date +%s) - built)) s"
 exit "$status"

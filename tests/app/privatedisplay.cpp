@@ -87,8 +87,11 @@ PrivateDisplay::PrivateDisplay(bool withWindowManager)
     int channel[2];
     if (pipe(channel) != 0)
         return;
+    // Without -noreset the server resets whenever its last client leaves, and refuses whoever
+    // connects meanwhile: a program that starts after another ended, or a window manager that
+    // starts after a check that none runs yet.
     server = SpawnQuiet({"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0",
-                         "1280x1024x24", "-nolisten", "tcp"});
+                         "1280x1024x24", "-nolisten", "tcp", "-noreset"});
     close(channel[1]);
     const std::string number = server > 0 ? ReadDisplayNumber(channel[0]) : std::string();
     close(channel[0]);

@@ -28,8 +28,9 @@ wait_for() {
   exit 1
 }
 
-# The server chooses a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" \
+# The server chooses a free display and writes its number; it never resets, which would refuse
+# the connections that come while it does.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/display" \
   >"$folder/server.log" 2>&1 &
 server=$!
 wait_for "$folder/display" "$server" "the virtual display"
