@@ -1,6 +1,5 @@
-#include "tests/windowtest/windowtest.h"
+#include "tests/calcblock/calcblocktest.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -43,129 +42,6 @@ namespace
 
 constexpr int FloatParameter = 113;
 constexpr int ByteParameter = 115;
-
-// Whether the screen's keyboard focus is in the window, as the desktop's toolkit sees it: the
-// toolkit's own IsActive() knows nothing of its native file dialog. The desktop's library is
-// already loaded by the toolkit's.
-bool HasTheFocus(const wxTopLevelWindow& window)
-{
-    using IsActive = int (*)(void*);
-    static const auto isActive =
-        reinterpret_cast<IsActive>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
-    EXPECT_NE(isActive, nullptr);
-    return isActive != nullptr && isActive(window.GetHandle()) != 0;
-}
-
-// The save-as question of a block, cancelled once shown as the operator would see it: noted are
-// its title, its parent, whether it stays above other windows and whether it took the focus
-// from the window that had it.
-class SaveCopyQuestion : public wxExpectModalBase<wxFileDialog, SaveCopyQuestion>
-{
-public:
-    struct Seen
-    {
-        wxString title;
-        wxWindow* parent = nullptr;
-        bool onTop = false;
-        bool active = false;
-    };
-
-    explicit SaveCopyQuestion(Seen* seen) : seen(seen) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        seen->title = dialog->GetMessage();
-        seen->parent = dialog->GetParent();
-        seen->onTop = dialog->HasFlag(wxSTAY_ON_TOP);
-        dialog->Show();
-        seen->active = YieldUntil([&] { return HasTheFocus(*dialog); }, std::chrono::seconds(2));
-        dialog->Hide();
-        return wxID_CANCEL;
-    }
-
-private:
-    Seen* seen;
-};
-
-// A frame over the simulated demo point (a float parameter 2.5 and a byte 3) whose current tab
-// holds three series of quantity 3 with results, and whose calculation block runs on a headless
-// engine of its own that the test watches.
-class CalcBlockTest : public testing::Test
-{
-protected:
-    explicit CalcBlockTest(const LibreOfficeOptions& options = HeadlessOptions())
-    {
-        kalvit_test::MakeDemoPoint(point, 2);
-        AppSettings.serialPort = point.DevicePath();
-        AppSettings.address = delvo_nexil::Address{255, 255, 255};
-        AppSettings.pathXML = folder.File("");
-        auto owned = std::make_unique<ObservedEngine>(options);
-        engine = owned.get();
-        frame = new MainFrame(std::move(owned));
-        frame->Show();
-        for (int i = 0; i < 3; ++i)
-        {
-            SeriesList& list = *frame->GetCurrentSeriesList();
-            list.Add(MeasuredSeries(wxString::Format("Series %d", i + 1),
-                                    {10.0f + i, 10.5f + i, 11.0f + i}, 10.0 + i, 1, 3));
-            list.series.back()->SetNumber(i + 1);
-            frame->GetCurrentPanelSeries()->AddRow(*list.series.back());
-        }
-        frame->GetCurrentSeriesList()->modified = false;
-    }
-    ~CalcBlockTest() override
-    {
-        if (wxTopLevelWindows.Find(frame))
-            DestroyAndWait(frame);
-    }
-
-    void Command(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(command);
-    }
-
-    void SelectRow(int row)
-    {
-        wxListCtrl* list = frame->GetCurrentPanelSeries()->GetList();
-        for (int other = 0; other < list->GetItemCount(); ++other)
-            list->SetItemState(other, other == row ? wxLIST_STATE_SELECTED : 0,
-                               wxLIST_STATE_SELECTED);
-    }
-
-    Series& SeriesAt(int row) { return *frame->GetCurrentSeriesList()->series.at(row); }
-
-    // Command 15 on the third series, choosing the workbook and declining the copy.
-    void GiveTheThirdSeriesTheWorkbook()
-    {
-        SelectRow(2);
-        wxTEST_DIALOG(Command(MenuCalcBlock), ExpectFileDialog(workbook), ExpectFileDialog(""));
-    }
-
-    // The operator's formulas: both new values from the old ones, and two display lines.
-    void WriteFormulas()
-    {
-        const std::pair<const char*, const char*> cells[] = {
-            {"J6", "=L6*2"}, {"J7", "=L7+1"}, {"N5", "2"},  {"M7", "Gain"},
-            {"N7", "=J6"},   {"M8", "Mode"},  {"N8", "=J7"}};
-        for (const auto& [cell, text] : cells)
-            engine->real.SetCellTyped(cell, text);
-    }
-
-    static std::vector<std::uint8_t> WrittenValue(const SimRequest& write)
-    {
-        return std::vector<std::uint8_t>(write.data.begin() + 1, write.data.end());
-    }
-
-    TempWorkingDirectory workingDirectory;
-    TempFolder folder;
-    const wxString workbook = folder.File("calc.xls");
-    kalvit_test::SimulatedPoint point;
-    // Owned by the frame's calculation block.
-    ObservedEngine* engine = nullptr;
-    MainFrame* frame = nullptr;
-};
 
 TEST_F(CalcBlockTest, ANewWorkbookIsCreatedFilledSavedAndLeftOpen)
 {
@@ -218,25 +94,6 @@ TEST_F(CalcBlockTest, ASignalEndsTheProgramWithTheOfficeAndLeavesNoneOfItsFilesB
         EXPECT_NE(access(socket.c_str(), F_OK), 0) << socket;
     EXPECT_FALSE(wxFileName::FileExists(OfficeLockFilePath(workbook)));
     EXPECT_EQ(ReadXls(workbook).Text("B14"), "Series 3");
-}
-
-TEST_F(CalcBlockTest, TheSaveAsQuestionSaysWhatItAsksAndComesAboveTheWindowThatHasTheFocus)
-{
-    // The office's window, which the operator last worked in.
-    auto* office = new wxFrame(nullptr, wxID_ANY, "office");
-    office->Show();
-    office->Raise();
-    ASSERT_TRUE(YieldUntil([&] { return office->IsActive(); }));
-    SelectRow(2);
-    SaveCopyQuestion::Seen seen;
-
-    wxTEST_DIALOG(Command(MenuCalcBlock), ExpectFileDialog(workbook), SaveCopyQuestion(&seen));
-
-    EXPECT_EQ(seen.title, "Save a copy of the workbook");
-    EXPECT_EQ(seen.parent, frame);
-    EXPECT_TRUE(seen.onTop);
-    EXPECT_TRUE(seen.active);
-    DestroyAndWait(office);
 }
 
 TEST_F(CalcBlockTest, AnExistingWorkbookWritesItsEvaluatedValuesToThePointAndShowsItsLines)

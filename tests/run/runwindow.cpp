@@ -27,22 +27,24 @@ void DuringRun::Notify()
         Stop();
 }
 
-bool PressProgressCancel()
+wxProgressDialog* ShownProgressDialog()
 {
     for (wxWindow* window : wxTopLevelWindows)
-    {
-        auto* dialog = dynamic_cast<wxProgressDialog*>(window);
-        if (!dialog || !dialog->IsShown())
-            continue;
-        wxWindow* button = dialog->FindWindow(wxID_CANCEL);
-        if (!button)
-            return false;
-        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-        return true;
-    }
-    return false;
+        if (auto* dialog = dynamic_cast<wxProgressDialog*>(window); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+bool PressProgressCancel()
+{
+    wxProgressDialog* dialog = ShownProgressDialog();
+    wxWindow* button = dialog ? dialog->FindWindow(wxID_CANCEL) : nullptr;
+    if (!button)
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    return true;
 }
 
 RunWindowTest::RunWindowTest()

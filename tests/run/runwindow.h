@@ -17,6 +17,7 @@
 #include "tests/sim/simulatedpoint.h"
 
 class MainFrame;
+class wxProgressDialog;
 class Series;
 class SeriesList;
 
@@ -44,6 +45,8 @@ private:
     std::function<bool()> step;
 };
 
+// The progress dialog of the running series, or null.
+wxProgressDialog* ShownProgressDialog();
 // Presses Cancel in the open progress dialog; false when there is none.
 bool PressProgressCancel();
 

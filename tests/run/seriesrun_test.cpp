@@ -347,15 +347,6 @@ TEST_F(SeriesRunTest, AFailedPreparationLeavesThePointAndTheSeries)
     ExpectStatusPanelReset();
 }
 
-// The progress dialog of the running series, or null.
-wxProgressDialog* ShownProgressDialog()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxProgressDialog*>(window); dialog && dialog->IsShown())
-            return dialog;
-    return nullptr;
-}
-
 TEST_F(SeriesRunTest, CommandsDuringTheLastMeasureAreRefused)
 {
     AddSeries("Other", 1, 1, 1);
@@ -469,35 +460,6 @@ TEST_F(SeriesRunTest, ARunOfMoreSamplesThanTheProgressRangeHoldsIsScaledToIt)
         EXPECT_LE(value, scale.Value(static_cast<std::int64_t>(TakenSamples().size())));
     }
     EXPECT_EQ(seen.back().first, scale.Value(3));
-}
-
-TEST_F(SeriesRunTest, AfterResumingEscapeReachesTheProgressDialogAgain)
-{
-    AddSettingSeries(3, 1);
-    int focusId = wxID_NONE;
-    bool focusInProgressDialog = false;
-    bool cancelled = false;
-    DuringRun cancelThenWatch(
-        [&]
-        {
-            if (!cancelled)
-                cancelled = MeasureRows() >= 1 && PressProgressCancel();
-            else if (MeasureRows() >= 2)
-            {
-                if (wxWindow* focus = wxWindow::FindFocus())
-                {
-                    focusId = focus->GetId();
-                    focusInProgressDialog = wxGetTopLevelParent(focus) == ShownProgressDialog();
-                }
-                return true;
-            }
-            return false;
-        });
-
-    wxTEST_DIALOG(Run(0), ExpectMessage("Are you want save received result", wxID_CANCEL));
-
-    EXPECT_EQ(focusId, wxID_CANCEL);
-    EXPECT_TRUE(focusInProgressDialog);
 }
 
 } // namespace
