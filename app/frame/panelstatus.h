@@ -39,6 +39,8 @@ public:
     // Box and label of bit number 1 to 16; null for any other number.
     wxStaticText* GetBox(int bit) const;
     wxStaticText* GetLabel(int bit) const;
+    // The panel's own label stays reachable beside the bits' labels.
+    using wxPanel::GetLabel;
 
 private:
     wxStaticText* Indicator(int bit, wxString StatusBitIds::*name) const;
