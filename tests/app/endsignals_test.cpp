@@ -25,16 +25,15 @@
 using kalvit_test::SimMeasureSample;
 using kalvit_test::SimRequest;
 using kalvit_test::SimValue;
+using kalvit_test::demo::AlgorithmVariable;
+using kalvit_test::demo::ByteParameter;
+using kalvit_test::demo::FloatParameter;
 
 // Real signals sent to this process while a main frame runs on the demo point: the toolkit wakes
 // the event loop, which ends the frame in order.
 
 namespace
 {
-
-constexpr int FloatParameter = 113;
-constexpr int ByteParameter = 115;
-constexpr int AlgorithmVariable = 21;
 
 // Runs action once, the first time the event loop runs after ready() holds.
 class WhenReady : public wxTimer

@@ -36,12 +36,11 @@
 
 using kalvit_test::SimRequest;
 using kalvit_test::SimValue;
+using kalvit_test::demo::ByteParameter;
+using kalvit_test::demo::FloatParameter;
 
 namespace
 {
-
-constexpr int FloatParameter = 113;
-constexpr int ByteParameter = 115;
 
 TEST_F(CalcBlockTest, ANewWorkbookIsCreatedFilledSavedAndLeftOpen)
 {

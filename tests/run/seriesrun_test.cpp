@@ -24,14 +24,13 @@ using kalvit_test::FaultSpec;
 using kalvit_test::SimMeasureSample;
 using kalvit_test::SimRequest;
 using kalvit_test::SimValue;
+using kalvit_test::demo::AlgorithmVariable;
+using kalvit_test::demo::ByteParameter;
+using kalvit_test::demo::FloatParameter;
+using kalvit_test::demo::UnitTextVariable;
 
 namespace
 {
-
-constexpr int FloatParameter = 113;
-constexpr int ByteParameter = 115;
-constexpr int AlgorithmVariable = 21;
-constexpr int UnitTextVariable = 17;
 
 // The demo point with its two parameters (a float 2.5 and a byte 3), at algorithm 3, serving a
 // fresh sample every 20 ms whose value and pulses follow its counter.

@@ -746,9 +746,9 @@ void MakeDemoPoint(SimulatedPoint& point, int parameterCount)
     point.Set(6, SimValue::Bytes(sim_wire::TypeByte, {0x34, 0x12}));
     point.Set(7, SimValue::Bytes(sim_wire::TypeByte, {1, 0, 2, 0, 3, 0}));
     point.Set(11, SimValue::Text("Demo"));
-    point.Set(17, SimValue::Text("Bq"));
+    point.Set(demo::UnitTextVariable, SimValue::Text("Bq"));
     point.Set(18, SimValue::Text("Activity"));
-    point.Set(21, SimValue::Byte(1));
+    point.Set(demo::AlgorithmVariable, SimValue::Byte(1));
     point.Set(28, SimValue::Byte(0));
     point.Set(24, SimValue::Word(0));
 

@@ -240,6 +240,15 @@ private:
 // eleven status bits and a measure around 100 with a little noise, one sample a second. Its
 // status word stays 0 and its measure all but constant, as the tests expect.
 void MakeDemoPoint(SimulatedPoint& point, int parameterCount = 5);
+// Variables of the demo point that tests read and write: its unit text, its algorithm and the
+// values of its first two parameters (the float and the byte).
+namespace demo
+{
+constexpr int UnitTextVariable = 17;
+constexpr int AlgorithmVariable = 21;
+constexpr int FloatParameter = 113;
+constexpr int ByteParameter = 115;
+} // namespace demo
 // The demo point as an operator watches it (point-sim --vary): from sample to sample the measure
 // varies around 100 by up to 2 % and the status word sets and clears a few bits, now and then a
 // severe one. Restarts the measure with the given interval (0: AdvanceMeasure steps it).

@@ -18,10 +18,11 @@
 #include "tests/frame/frametestsupport.h"
 #include "tests/windowtest/outsideinput.h"
 
+using kalvit_test::demo::UnitTextVariable;
+
 namespace
 {
 
-constexpr int UnitTextVariable = 17;
 // Well after the progress dialog has shown the last measure, well before the run's pause ends.
 constexpr auto PauseMargin = std::chrono::milliseconds(300);
 
