@@ -1,5 +1,6 @@
 #include "series/serieslist.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -22,20 +23,25 @@ void SeriesList::Add(std::unique_ptr<Series> newSeries)
     series.push_back(std::move(newSeries));
 }
 
-void SeriesList::Place(std::unique_ptr<Series> newSeries, int index)
+int SeriesList::PlaceByNumber(std::unique_ptr<Series> newSeries)
 {
-    if (IsPosition(index, series.size()))
-        series.insert(series.begin() + index, std::move(newSeries));
-    else
-        Add(std::move(newSeries));
+    const auto at = std::upper_bound(series.begin(), series.end(), newSeries->GetNumber(),
+                                     [](std::int32_t number, const std::unique_ptr<Series>& placed)
+                                     { return number < placed->GetNumber(); });
+    const auto position = at - series.begin();
+    series.insert(at, std::move(newSeries));
+    return static_cast<int>(position);
 }
 
 void SeriesList::Insert(std::unique_ptr<Series> newSeries, int index)
 {
-    const bool inside = IsPosition(index, series.size());
-    Place(std::move(newSeries), index);
-    if (inside)
-        RenumberFrom(index + 1);
+    if (!IsPosition(index, series.size()))
+    {
+        Add(std::move(newSeries));
+        return;
+    }
+    series.insert(series.begin() + index, std::move(newSeries));
+    RenumberFrom(index + 1);
 }
 
 void SeriesList::Erase(int index)

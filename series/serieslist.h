@@ -14,9 +14,11 @@ public:
     Series* GetSeries(int index) const;
     // Appends without renumbering: the series keeps the number it was given.
     void Add(std::unique_ptr<Series> newSeries);
-    // Inserts before the series at index, or appends when index is not a position in the list,
-    // without renumbering: a series read from a file keeps the number that the file gives it.
-    void Place(std::unique_ptr<Series> newSeries, int index);
+    // Inserts after every series whose number is not above the new one's, without renumbering,
+    // and gives the position: a series read from a file keeps the number that the file gives
+    // it. A list filled so is in the order of the numbers, those of equal numbers in the order
+    // placed, and a list in that order stays so when it is placed again series by series.
+    int PlaceByNumber(std::unique_ptr<Series> newSeries);
     // Inserts before the series at index, or appends when index is not a position in the list.
     void Insert(std::unique_ptr<Series> newSeries, int index);
     // Deletes the series at index; an index that is not a position in the list does nothing.

@@ -136,15 +136,14 @@ void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> ser
     {
         if (!YieldDuringRead())
             break;
-        // The series takes the position of its row, which its number chooses, so that every row
+        // The series and its row take the position that its number chooses, so that every row
         // shows the series at its own position whatever numbers the file holds. A tab never shown
         // has no rows yet, but as many positions as series.
         const Series& added = *read;
-        list.Place(std::move(read), PanelSeries::PositionForNumber(
-                                        added.GetNumber(), static_cast<int>(list.series.size())));
+        const int position = list.PlaceByNumber(std::move(read));
         // The operator may have turned to the tab meanwhile, which built it.
         if (tab.HasPanels())
-            tab.GetPanelSeries()->AddRow(added);
+            tab.GetPanelSeries()->InsertRow(position, added);
     }
     if (tab.HasPanels())
         tab.GetPanelSeries()->SelectCurrent();

@@ -90,18 +90,13 @@ void PanelSeries::SelectRow()
 
 int PanelSeries::RowForNumber(int number) const
 {
-    return PositionForNumber(number, list->GetItemCount());
-}
-
-int PanelSeries::PositionForNumber(int number, int count)
-{
-    // A number read from a file may lie beyond the list: such a row goes at the end.
-    return std::clamp(number, 1, count + 1) - 1;
+    // A number given from outside may lie beyond the list: such a row goes at an end.
+    return std::clamp(number, 1, list->GetItemCount() + 1) - 1;
 }
 
 void PanelSeries::InsertRow(int row, const Series& series)
 {
-    currentRow = static_cast<int>(list->InsertItem(row, wxEmptyString));
+    currentRow = static_cast<int>(list->InsertItem(std::clamp(row, 0, GetRowCount()), wxEmptyString));
     list->SetRowSeries(currentRow, &series);
     WriteRow(currentRow, series);
     SelectRow();

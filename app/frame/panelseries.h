@@ -53,10 +53,11 @@ public:
     // Where AddRow puts the row of a series of that number: at number - 1, kept within the list.
     // The series goes to the same position of the tab's SeriesList.
     int RowForNumber(int number) const;
-    // The same among count rows (or a tab's count series): number - 1, kept within 0 to count.
-    static int PositionForNumber(int number, int count);
     // Inserts the series' row at RowForNumber, names the series in it and selects it.
     void AddRow(const Series& series);
+    // Inserts the series' row before row (kept within the list), its position in the tab's
+    // SeriesList, names the series in it and selects it.
+    void InsertRow(int row, const Series& series);
     // A row for every series of the list, row i showing the series at position i, in one batch.
     void AddRows(const SeriesList& list);
     // Rewrites the row that shows the series with its texts, makes it currentRow and selects it.
@@ -107,8 +108,6 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnSize(wxSizeEvent& event);
     void WriteRow(int row, const Series& series);
-    // Inserts the series' row before row, names the series in it and selects it.
-    void InsertRow(int row, const Series& series);
     // Selects the row currentRow, when it is a row of the list.
     void SelectRow();
     // The run's end when its measures are kept: the series takes them and the panels show it.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -609,6 +611,57 @@ TEST_F(DocumentCommandsTest, EveryTabOfATabsReadShowsItsRowsAndItsLastSeriesWhen
         EXPECT_EQ(frame->GetCurrentPanelSeries()->GetFirstSelectedRow(), 1);
         EXPECT_EQ(measures.GetList()->GetItemCount(), 3);
         EXPECT_EQ(measures.GetAverage()->GetValue(), last.AverageText());
+    }
+}
+
+// A foreign document of each kind that Open reads, whose series numbers are not their
+// positions, saved in the same kind and opened again: the rows keep the order that they had
+// when saved, cycle after cycle, and each row shows its own series.
+TEST_F(DocumentCommandsTest, ADocumentOpensInTheOrderOfItsRowsWhenSavedWhateverItsNumbers)
+{
+    std::string series;
+    const std::pair<int, const char*> numbered[] = {{2, "A"},          {2, "B"}, {7, "C"},
+                                                    {-4, "D"},         {2147483647, "E"},
+                                                    {0, "F"}};
+    for (const auto& [number, name] : numbered)
+        series += ArchiveSeries(number, name, 1, 1);
+    const struct
+    {
+        const char* extension;
+        std::string document;
+    } kinds[] = {
+        {"xml", "<archive>" + series + "</archive>"},
+        {"sxml", "<scripts>" + series + "</scripts>"},
+        {"txml", "<tabs><tab name=\"T\"><scripts>" + series + "</scripts></tab></tabs>"},
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(kind.extension);
+        wxString path = InFolder("foreign.xml");
+        WriteFile(path, kind.document);
+        std::vector<wxString> opened;
+        for (int cycle = 0; cycle < 3; ++cycle)
+        {
+            SCOPED_TRACE(cycle);
+            for (int tab = 0; tab < frame->GetTabCount(); ++tab)
+                List(tab).modified = false;
+            wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path));
+            const PanelSeries& panel = *frame->GetCurrentPanelSeries();
+            std::vector<wxString> rows;
+            for (int row = 0; row < panel.GetRowCount(); ++row)
+            {
+                const Series* shown = panel.GetRowSeries(row);
+                ASSERT_TRUE(shown);
+                rows.push_back(shown->GetName());
+            }
+            ASSERT_EQ(rows.size(), 6u);
+            if (cycle == 0)
+                opened = rows;
+            EXPECT_EQ(rows, opened);
+            const wxString saved = wxString::Format("cycle%d%s", cycle, kind.extension);
+            Save(saved + "." + kind.extension);
+            path = InFolder(saved + ".xml");
+        }
     }
 }
 

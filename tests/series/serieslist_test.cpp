@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "series/serieslist.h"
@@ -77,15 +78,29 @@ TEST(SeriesList, InsertRenumbersOnlyTheFollowers)
     EXPECT_EQ(Numbers(list), (std::vector<int>{9, 2, 3, 4, 5}));
 }
 
-TEST(SeriesList, PlaceInsertsAndKeepsEveryNumber)
+// The numbers of a foreign file, none of them a position: the list takes them in their order,
+// equal ones as placed, keeps every number, and placing it again in its own order changes
+// nothing, as a save and the next read do.
+TEST(SeriesList, PlaceByNumberOrdersByNumberAndPlacingThatOrderAgainKeepsIt)
 {
+    const std::vector<std::pair<const char*, int>> placed = {
+        {"a", 2}, {"b", 2}, {"c", 7}, {"d", -4}, {"e", 2147483647}, {"f", 0}};
     SeriesList list;
-    list.Place(NewSeries("third", 3), 0);
-    list.Place(NewSeries("first", 1), 0);
-    list.Place(NewSeries("second", 2), 1);
-    list.Place(NewSeries("last", 9), 7);
-    EXPECT_EQ(Names(list), (std::vector<wxString>{"first", "second", "third", "last"}));
-    EXPECT_EQ(Numbers(list), (std::vector<int>{1, 2, 3, 9}));
+    std::vector<int> positions;
+    for (const auto& [name, number] : placed)
+        positions.push_back(list.PlaceByNumber(NewSeries(name, number)));
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 0, 4, 1}));
+    EXPECT_EQ(Names(list), (std::vector<wxString>{"d", "f", "a", "b", "c", "e"}));
+    EXPECT_EQ(Numbers(list), (std::vector<int>{-4, 0, 2, 2, 7, 2147483647}));
+
+    for (int cycle = 0; cycle < 2; ++cycle)
+    {
+        SeriesList again;
+        for (const auto& series : list.series)
+            again.PlaceByNumber(NewSeries(series->GetName(), series->GetNumber()));
+        EXPECT_EQ(Names(again), Names(list));
+        list = std::move(again);
+    }
 }
 
 TEST(SeriesList, InsertOutsideTheListAppendsWithoutRenumbering)
