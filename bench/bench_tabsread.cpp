@@ -1,10 +1,10 @@
 // Reads a tabs document of 10 tabs x 1,000 series x 20 measures back into the main frame's tabs
-// as the Open command does (the streaming pass that checks the document's shape, the toolkit's
-// XML reader, then MainFrame::ReadTabsXml under a display), against the toolkit's XML reader
-// alone loading it, and, to tell the costs apart, against the streaming pass alone and the
-// toolkit's reader with the documents' windowless reader of the tabs. Then the same Open of a
-// document of many small tabs (1,000 tabs of one series), whose cost is that of the tabs
-// themselves.
+// as the Open command does (the file's bytes read once, the streaming pass that checks their
+// shape and the toolkit's XML reader on the same bytes, then MainFrame::ReadTabsXml under a
+// display), against the toolkit's XML reader alone loading the file, and, to tell the costs
+// apart, against the streaming pass alone over the bytes in memory and the toolkit's reader with
+// the documents' windowless reader of the tabs. Then the same Open of a document of many small
+// tabs (1,000 tabs of one series), whose cost is that of the tabs themselves.
 //
 // The documents are written first by the documents' writer. Each phase runs in a child process
 // of its own; the figures are the medians of 5 rounds in which the phases take turns: the wall
@@ -30,6 +30,8 @@
 #include "bench/tabsdocumentsource.h"
 #include "bench/windowbench.h"
 #include "documents/documentload.h"
+#include "documents/documentshape.h"
+#include "documents/regularfile.h"
 #include "series/serieslist.h"
 
 namespace
@@ -50,8 +52,8 @@ bool EveryTabRead(const MainFrame& frame, int tabs, size_t seriesPerTab)
     return true;
 }
 
-// Opens the document at path as the Open command does, the read timed apart in the extras 2 (shape
-// pass), 0 (XML reader) and 1 (ReadTabsXml).
+// Opens the document at path as the Open command does, the read timed apart in the extras 0
+// (the bytes read once, the pass and the XML reader on them) and 1 (ReadTabsXml).
 bool Open(PhaseMeter& meter, const std::string& path, int tabs, size_t seriesPerTab)
 {
     if (!StartWindows())
@@ -60,13 +62,9 @@ bool Open(PhaseMeter& meter, const std::string& path, int tabs, size_t seriesPer
     if (!ShowAndWait(*frame))
         return false;
     meter.Start();
-    const auto start = std::chrono::steady_clock::now();
-    if (!HasReadableShape(wxString::FromUTF8(path)))
-        return false;
-    meter.figures.extra[2] = MillisecondsSince(start);
     const auto load = std::chrono::steady_clock::now();
     wxXmlDocument document;
-    if (!LoadDocument(document, path))
+    if (LoadXmlDocument(document, wxString::FromUTF8(path)) != ReadOutcome::Read)
         return false;
     meter.figures.extra[0] = MillisecondsSince(load);
     const auto read = std::chrono::steady_clock::now();
@@ -75,6 +73,17 @@ bool Open(PhaseMeter& meter, const std::string& path, int tabs, size_t seriesPer
     meter.figures.extra[1] = MillisecondsSince(read);
     meter.Stop();
     return EveryTabRead(*frame, tabs, seriesPerTab);
+}
+
+// The streaming pass over the file's bytes, read before the meter starts.
+bool PassAlone(PhaseMeter& meter, const std::string& path)
+{
+    std::string bytes;
+    if (ReadRegularFile(wxString::FromUTF8(path), LargestDocumentFile, {}, bytes) !=
+        ReadOutcome::Read)
+        return false;
+    meter.Start();
+    return CheckDocumentShape(bytes, {}) == ReadOutcome::Read;
 }
 
 double ExtraMedian(const BenchPhase& phase, int extra)
@@ -109,7 +118,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<BenchPhase> phases = {
-        {"Open: shape pass + XML reader + ReadTabsXml",
+        {"Open: one read, pass, XML reader, ReadTabsXml",
          [&](PhaseMeter& meter) { return Open(meter, path, TabCount, SeriesPerTab); }},
         {"XML reader alone",
          [&](PhaseMeter&)
@@ -117,8 +126,8 @@ int main(int argc, char** argv)
              wxXmlDocument document;
              return LoadDocument(document, path);
          }},
-        {"shape pass alone",
-         [&](PhaseMeter&) { return HasReadableShape(wxString::FromUTF8(path)); }},
+        {"shape pass alone, on the bytes in memory",
+         [&](PhaseMeter& meter) { return PassAlone(meter, path); }},
         {"XML reader + windowless reader of the tabs", [&](PhaseMeter&)
          { return ReadTabsSeriesCount(path) == static_cast<size_t>(TabCount) * SeriesPerTab; }},
         {"Open of 1,000 small tabs",
@@ -134,8 +143,8 @@ int main(int argc, char** argv)
     for (const BenchPhase& phase : phases)
         std::printf("%-46s %10.1f %10.1f%s\n", phase.name.c_str(), phase.MedianMs(),
                     phase.MedianPeakMb(), phase.Ok() ? "" : "  FAILED");
-    std::printf("of Open: shape pass %.1f, XML reader %.1f, ReadTabsXml %.1f\n",
-                ExtraMedian(phases[0], 2), ExtraMedian(phases[0], 0), ExtraMedian(phases[0], 1));
+    std::printf("of Open: the read with the pass and the XML reader %.1f, ReadTabsXml %.1f\n",
+                ExtraMedian(phases[0], 0), ExtraMedian(phases[0], 1));
     std::printf("ratio shape pass / XML reader alone: time %.2f\n",
                 phases[2].MedianMs() / phases[1].MedianMs());
     std::printf("ratio Open / XML reader alone: time %.2f (aim <= 3.00), memory %.2f\n",

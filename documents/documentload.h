@@ -1,23 +1,23 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
-// The load of a document as Open reads it. The toolkit builds a tree of every element and frees
-// it recursively, so a file nested deeply enough ends the program while the tree is freed, even
-// after a failed load; and its reader drops an entity in element text while it expands the
-// same entity in an attribute. A streaming pass with the same parser therefore reads the file
-// first, without building anything.
+#include "documents/readoutcome.h"
 
-// Far beyond the few levels that the documents hold, far below what the toolkit's recursion can
-// free.
-constexpr int DeepestDocumentNesting = 256;
+// Far beyond any document of the program, and small enough for the toolkit's tree of it (about
+// 15 times the file) to fit in memory.
+constexpr std::size_t LargestDocumentFile = 256 * 1024 * 1024;
 
-// Whether the file at path is well-formed XML whose elements are nested at most
-// DeepestDocumentNesting deep, that declares no entity, refers to none it cannot expand and
-// names no declarations in another file.
-bool HasReadableShape(const wxString& path);
+// Loads the bytes into document as Open reads them: when the streaming pass finds them of a
+// readable shape (documentshape.h), the toolkit's reader builds its tree of the same bytes.
+// keepGoing is asked between the pass' chunks; the tree build cannot be left. Logs nothing.
+ReadOutcome LoadXmlDocument(wxXmlDocument& document, const std::string& bytes,
+                            const KeepGoing& keepGoing = {});
 
-// Loads the file at path into document when it has a readable shape; false when it has not or
-// the toolkit's reader refuses it. Logs nothing.
-bool LoadXmlDocument(wxXmlDocument& document, const wxString& path);
+// The same for the file at path, read once (regularfile.h) within LargestDocumentFile.
+ReadOutcome LoadXmlDocument(wxXmlDocument& document, const wxString& path,
+                            const KeepGoing& keepGoing = {});

@@ -3,26 +3,18 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "documents/filesystempath.h"
+
 namespace
 {
 
 using WriteContent = std::function<bool(FILE*)>;
-
-// The path in the file-name encoding; empty when the text has no such form.
-std::string FileSystemPath(const wxString& path)
-{
-    const wxCharBuffer converted = path.fn_str();
-    if (converted.length() == 0 || std::strlen(converted.data()) != converted.length())
-        return std::string();
-    return std::string(converted.data(), converted.length());
-}
 
 std::string FolderOf(const std::string& path)
 {

@@ -1,6 +1,7 @@
 // Two properties of the documents, on every input:
-// - An XML document as the Open command meets it: loaded by the toolkit's reader and read by
-//   the reader of its root (archive, scripts or tabs). A document that was read is written back
+// - An XML document as the Open command meets it: loaded as Open loads a file's bytes (the
+//   streaming pass, then the toolkit's reader on the same buffer) and read by the reader of its
+//   root (archive, scripts or tabs). A document that was read is written back
 //   as the Save command writes it and read again: it must give the same series, as their stored
 //   forms show them (a parameter value is stored in ASCII, so its other characters come back as
 //   "_"; numbers come back as their stored texts).
@@ -15,12 +16,12 @@
 #include <vector>
 
 #include <tinyxml.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include "documents/archivereader.h"
 #include "documents/archivewriter.h"
 #include "documents/documentkind.h"
+#include "documents/documentload.h"
 #include "documents/excelwriter.h"
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
@@ -37,11 +38,12 @@ using kalvit_fuzz::TextFromBytes;
 namespace
 {
 
+// The document as Open loads the bytes of a file: the streaming pass and the toolkit's reader on
+// the same buffer.
 std::unique_ptr<wxXmlDocument> Load(const char* bytes, std::size_t size)
 {
-    wxMemoryInputStream stream(bytes, size);
     auto document = std::make_unique<wxXmlDocument>();
-    if (!document->Load(stream, "UTF-8") || document->GetRoot() == nullptr)
+    if (LoadXmlDocument(*document, std::string(bytes, size)) != ReadOutcome::Read)
         return nullptr;
     return document;
 }

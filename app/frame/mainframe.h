@@ -187,9 +187,9 @@ private:
     // Replaces the series of a tab by those read, row by row, yielding to the toolkit now and
     // then as a document read does; the measures of the row selected last show once, at the end.
     void FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> series);
-    // Lets the toolkit handle pending events now and then during a document read; false once
-    // the read is to end.
-    bool YieldDuringRead();
+    // Lets the toolkit handle pending events now and then during a document read, or now; false
+    // once the read is to end.
+    bool YieldDuringRead(bool now = false);
     // A close that has to wait for the work under way, the open dialogs and menus to end first.
     enum class PendingEnd
     {

@@ -20,6 +20,7 @@
 #include "documents/archivereader.h"
 #include "documents/archivewriter.h"
 #include "documents/documentload.h"
+#include "documents/readoutcome.h"
 #include "documents/excelwriter.h"
 #include "documents/safefile.h"
 #include "documents/tabsreader.h"
@@ -149,12 +150,12 @@ void MainFrame::FillTab(MainPanel& tab, std::vector<std::unique_ptr<Series>> ser
         tab.GetPanelSeries()->SelectCurrent();
 }
 
-bool MainFrame::YieldDuringRead()
+bool MainFrame::YieldDuringRead(bool now)
 {
     // Pending events are handled every YieldInterval or so: often enough for the window to
     // follow the operator, rarely enough to cost the read nothing. The guard refuses every
     // command meanwhile, but the close box and Exit end the read here.
-    if (std::chrono::steady_clock::now() - lastReadYield >= YieldInterval)
+    if (now || std::chrono::steady_clock::now() - lastReadYield >= YieldInterval)
     {
         wxSafeYield(this, true);
         lastReadYield = std::chrono::steady_clock::now();
@@ -282,12 +283,17 @@ void MainFrame::OnOpen(wxCommandEvent&)
     if (path.empty())
         return;
     AppSettings.pathXML = FolderOf(path);
-    // The whole read is work: the parse yields to nothing, and what the operator does meanwhile
-    // is dropped at its end.
+    // The whole read is work: the file's bytes and the streaming pass yield to the toolkit between
+    // chunks, and what the operator does meanwhile is dropped at its end.
     WorkGuard::Hold busy(work);
 
     wxXmlDocument document;
-    if (!LoadXmlDocument(document, path))
+    const ReadOutcome loaded = LoadXmlDocument(document, path, [this] { return YieldDuringRead(); });
+    // A close asked for while the toolkit built its tree waits until now: it ends the read before
+    // anything is asked or changed, and then asks its own question.
+    if (!YieldDuringRead(true) || loaded == ReadOutcome::Stopped)
+        return;
+    if (loaded == ReadOutcome::Refused)
     {
         ShowFileError(_("Cann't load file %s!"), path);
         return;
@@ -324,8 +330,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
         ReadArchiveXml(root->GetChildren());
         break;
     }
-    // A read that the close box or Exit ended keeps what it read, but the title does not name a
-    // file that was not read whole.
-    if (!work.StopRequested())
-        SetTitle(_("Kalvit") + ": " + wxFileName(path).GetName());
+    // The title names the file whose series the tabs show: none after a read that the close box
+    // or Exit ended, which keeps what it read.
+    SetTitle(work.StopRequested() ? _("Kalvit") : _("Kalvit") + ": " + wxFileName(path).GetName());
 }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
+
+#include "documents/documentload.h"
 
 namespace documents_test
 {
@@ -65,10 +65,8 @@ std::string Printed(const TiXmlDocument& document)
 
 std::unique_ptr<wxXmlDocument> Loaded(const std::string& text)
 {
-    wxMemoryInputStream stream(text.data(), text.size());
     auto document = std::make_unique<wxXmlDocument>();
-    const wxLogNull noParseErrorMessages;
-    EXPECT_TRUE(document->Load(stream, "UTF-8")) << text;
+    EXPECT_EQ(LoadXmlDocument(*document, text), ReadOutcome::Read) << text;
     return document;
 }
 

@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "documentfixture.h"
 #include "documents/archivewriter.h"
 #include "documents/documentload.h"
+#include "documents/documentshape.h"
 
 namespace
 {
@@ -26,11 +36,17 @@ protected:
     void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
 
     // The file of that content; its path.
-    std::string Written(const std::string& content) const
+    std::string Written(const std::string& content, const std::string& name = "in.xml") const
     {
-        const std::string path = folder + "/in.xml";
+        const std::string path = folder + "/" + name;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
         return path;
+    }
+
+    static ReadOutcome Load(const std::string& path, const KeepGoing& keepGoing = {})
+    {
+        wxXmlDocument document;
+        return LoadXmlDocument(document, wxString::FromUTF8(path), keepGoing);
     }
 
     std::string folder;
@@ -54,7 +70,47 @@ std::string Closed(int depth)
     return text;
 }
 
-TEST_F(DocumentLoad, RefusesNestingBeyondTheBoundAndEntityDeclarationsBeforeTheTreeIsBuilt)
+std::string Repeated(const std::string& part, std::size_t times)
+{
+    std::string text;
+    text.reserve(part.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+// A series element whose start tag holds count attributes in all.
+std::string SeriesWithAttributes(int count)
+{
+    std::string tag = "<archive><series";
+    for (int i = 0; i < count; ++i)
+        tag += " a" + std::to_string(i) + "=\"\"";
+    return tag + "/></archive>";
+}
+
+// Pieces of exactly the bound's length, or one byte beyond it.
+std::string LongName(std::size_t extra)
+{
+    const std::string before = "<archive><series name=\"";
+    const std::string after = "\"/>";
+    return before + std::string(LongestDocumentPiece - before.size() + 9 - after.size() + extra, 'n') +
+           after + "</archive>";
+}
+
+std::string LongText(std::size_t extra)
+{
+    return "<archive><series><m>" + std::string(LongestDocumentPiece + extra, 't') +
+           "</m></series></archive>";
+}
+
+// A text of that many parts: a line each.
+std::string TextOfParts(int parts)
+{
+    return "<archive><series><m>x" + Repeated("\ny", (parts - 1) / 2) + (parts % 2 ? "" : "\n") +
+           "</m></series></archive>";
+}
+
+TEST_F(DocumentLoad, RefusesWhatTheToolkitsTreeWouldFailOrTakeTooLongOnBeforeItIsBuilt)
 {
     const struct
     {
@@ -78,22 +134,40 @@ TEST_F(DocumentLoad, RefusesNestingBeyondTheBoundAndEntityDeclarationsBeforeTheT
          R"(<!DOCTYPE archive [%p;]><archive><series name="&n;"/></archive>)"},
         {"declarations in another file",
          R"(<!DOCTYPE archive SYSTEM "archive.dtd"><archive><series name="&n;"/></archive>)"},
+        // A default would change what is read: the series would be named so.
+        {"an attribute list with a default",
+         R"(<!DOCTYPE archive [<!ATTLIST series name CDATA "FROMDTD">]><archive><series/></archive>)"},
+        {"an element declaration",
+         R"(<!DOCTYPE archive [<!ELEMENT archive ANY>]><archive><series/></archive>)"},
+        {"a notation", R"(<!DOCTYPE archive [<!NOTATION n SYSTEM "n">]><archive><series/></archive>)"},
+        // The toolkit's cost grows with the square of these.
+        {"a name one byte beyond the bound", LongName(1)},
+        {"a name of 50 MB", "<archive><series name=\"" + std::string(50'000'000, 'n') +
+                                "\"/></archive>"},
+        {"a text one byte beyond the bound", LongText(1)},
+        {"a text of 50 MB", "<archive>" + std::string(50'000'000, 't') + "</archive>"},
+        {"a text beyond the bound in a CDATA section",
+         "<archive><![CDATA[" + std::string(LongestDocumentPiece + 1, ' ') + "]]></archive>"},
+        {"a comment beyond the bound",
+         "<archive><!--" + std::string(LongestDocumentPiece, 'c') + "--></archive>"},
+        {"a text of one part beyond the bound", TextOfParts(MostTextParts + 1)},
+        {"a text of character references beyond the bound",
+         "<archive>x" + Repeated("&amp;", MostTextParts) + "</archive>"},
+        {"an element with one attribute beyond the bound", SeriesWithAttributes(MostAttributes + 1)},
+        {"more elements than the bound", "<archive>" +
+                                             Repeated("<a/>", MostDocumentNodes) + "</archive>"},
         {"no XML", "Report of 15 December"},
         {"empty", ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string path = Written(c.document);
-        EXPECT_FALSE(HasReadableShape(path));
-        wxXmlDocument document;
-        EXPECT_FALSE(LoadXmlDocument(document, path));
+        EXPECT_EQ(CheckDocumentShape(c.document, {}), ReadOutcome::Refused);
+        EXPECT_EQ(Load(Written(c.document)), ReadOutcome::Refused);
     }
-    wxXmlDocument document;
-    EXPECT_FALSE(LoadXmlDocument(document, folder + "/missing.xml"));
 }
 
-TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundAndForeignEncodings)
+TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
 {
     const SeriesList list = documents_test::FixtureList();
     TiXmlDocument archive;
@@ -106,7 +180,17 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundAndForeignEncodings)
     } cases[] = {
         {"a written archive", documents_test::Printed(archive), "archive"},
         {"nested as deep as the bound", Closed(DeepestDocumentNesting), "a"},
-        {"a document type without entities", "<!DOCTYPE archive><archive><series/></archive>",
+        {"a document type that declares nothing",
+         "<!DOCTYPE archive><archive><series/></archive>", "archive"},
+        {"an empty internal subset", "<!DOCTYPE archive [ ]><archive><series/></archive>",
+         "archive"},
+        {"a name as long as the bound", LongName(0), "archive"},
+        {"a text as long as the bound", LongText(0), "archive"},
+        {"a text of as many parts as the bound", TextOfParts(MostTextParts), "archive"},
+        {"as many attributes as the bound", SeriesWithAttributes(MostAttributes), "archive"},
+        // Blank lines between elements make no text of the toolkit's.
+        {"many blank lines", "<archive>" + std::string(10 * MostTextParts, '\n') + "<series/>" +
+                                 std::string(LongestDocumentPiece * 4, ' ') + "</archive>",
          "archive"},
         // An encoding the parser does not know itself, read by the toolkit one byte a character.
         {"windows-1251",
@@ -115,11 +199,131 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundAndForeignEncodings)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string path = Written(c.document);
-        EXPECT_TRUE(HasReadableShape(path));
+        EXPECT_EQ(CheckDocumentShape(c.document, {}), ReadOutcome::Read);
         wxXmlDocument document;
-        ASSERT_TRUE(LoadXmlDocument(document, path));
+        ASSERT_EQ(LoadXmlDocument(document, wxString::FromUTF8(Written(c.document))),
+                  ReadOutcome::Read);
         EXPECT_EQ(document.GetRoot()->GetName(), c.rootName);
+    }
+}
+
+// The load of the path, or Refused when it has not ended within a few seconds (a writer is then
+// opened on whatever it waits for, so that it ends).
+ReadOutcome LoadWithinSeconds(const std::string& path)
+{
+    std::future<ReadOutcome> load = std::async(std::launch::async,
+                                                [&path]
+                                                {
+                                                    wxXmlDocument document;
+                                                    return LoadXmlDocument(
+                                                        document, wxString::FromUTF8(path));
+                                                });
+    if (load.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        return load.get();
+    ADD_FAILURE() << "the load waited";
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    load.wait();
+    close(writer);
+    return ReadOutcome::Refused;
+}
+
+TEST_F(DocumentLoad, OnlyARegularFileWithinTheBoundIsRead)
+{
+    const std::string document = "<archive><series/></archive>";
+    const std::string fifo = folder + "/fifo.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = folder + "/socket.xml";
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), (folder + "/tofifo.xml").c_str()), 0);
+    ASSERT_EQ(symlink(Written(document).c_str(), (folder + "/tofile.xml").c_str()), 0);
+    // Sparse: larger than the bound, and refused before anything of it is read.
+    const std::string large = Written(document, "large.xml");
+    ASSERT_EQ(truncate(large.c_str(), LargestDocumentFile + 1), 0);
+    const std::string atTheBound = Written(document, "bound.xml");
+    ASSERT_EQ(truncate(atTheBound.c_str(), LargestDocumentFile), 0);
+
+    const struct
+    {
+        std::string path;
+        ReadOutcome outcome;
+    } cases[] = {
+        {fifo, ReadOutcome::Refused},
+        {folder + "/tofifo.xml", ReadOutcome::Refused},
+        {socketPath, ReadOutcome::Refused},
+        {folder, ReadOutcome::Refused},
+        {"/dev/null", ReadOutcome::Refused},
+        {"/dev/zero", ReadOutcome::Refused},
+        {folder + "/missing.xml", ReadOutcome::Refused},
+        {folder + "/tofile.xml", ReadOutcome::Read},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(LoadWithinSeconds(c.path), c.outcome);
+    }
+    // The file at the bound is read (and then refused by the pass: NUL bytes follow the root),
+    // the one beyond it is not.
+    for (const auto& [path, read] : {std::pair{atTheBound, true}, std::pair{large, false}})
+    {
+        int chunks = 0;
+        EXPECT_EQ(Load(path, [&chunks] { return ++chunks > 0; }), ReadOutcome::Refused);
+        EXPECT_EQ(chunks > 0, read) << path;
+    }
+    close(listening);
+}
+
+// What a file rewritten between two reads would do: a FIFO whose first reader gets a small valid
+// document and whose second gets one nested 200,000 deep, whose tree ends the program when it is
+// freed.
+TEST_F(DocumentLoad, WhatIsCheckedIsWhatIsParsed)
+{
+    const std::string fifo = folder + "/fifo.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer(
+        [&]
+        {
+            const std::string documents[] = {"<archive><series/></archive>", Closed(200000)};
+            for (const std::string& document : documents)
+            {
+                int descriptor = -1;
+                while (descriptor < 0 && !done)
+                {
+                    descriptor = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (descriptor < 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (descriptor < 0)
+                    return;
+                fcntl(descriptor, F_SETFL, 0);
+                (void)!write(descriptor, document.data(), document.size());
+                close(descriptor);
+            }
+        });
+    EXPECT_EQ(LoadWithinSeconds(fifo), ReadOutcome::Refused);
+    done = true;
+    writer.join();
+}
+
+TEST_F(DocumentLoad, ThePassAndTheReadOfTheFileEndBetweenChunksWhenAsked)
+{
+    // A few megabytes: chunks of the read and of the pass.
+    const std::string path =
+        Written("<archive>" + Repeated("<series name=\"S\"/>", 300000) + "</archive>");
+    int asked = 0;
+    EXPECT_EQ(Load(path, [&asked] { return ++asked < 1000000; }), ReadOutcome::Read);
+    ASSERT_GT(asked, 10);
+    const int reads = asked;
+    for (int answered : {1, 2, reads / 2, reads - 1})
+    {
+        SCOPED_TRACE(answered);
+        int calls = 0;
+        EXPECT_EQ(Load(path, [&] { return ++calls < answered; }), ReadOutcome::Stopped);
+        EXPECT_EQ(calls, answered);
     }
 }
 

@@ -524,6 +524,28 @@ TEST_F(DocumentCommandsTest, OpenReadsByTheRootAndAsksBeforeUnsavedSeriesAreLost
     }
 }
 
+// Refused at once with the message, before the question that the modified tab would bring,
+// and nothing changes.
+TEST_F(DocumentCommandsTest, OpenRefusesAFifoAndAHugeNameAtOnceAndAsksNothing)
+{
+    const wxString fifo = InFolder("fifo.xml");
+    ASSERT_EQ(mkfifo(fifo.utf8_string().c_str(), 0600), 0);
+    const wxString link = InFolder("tofifo.xml");
+    ASSERT_EQ(symlink(fifo.utf8_string().c_str(), link.utf8_string().c_str()), 0);
+    const wxString huge = InFolder("huge.xml");
+    WriteFile(huge, "<scripts><series name=\"" + std::string(50'000'000, 'n') + "\"/></scripts>");
+    for (const wxString& path : {fifo, link, huge})
+    {
+        SCOPED_TRACE(path);
+        List(0).modified = true;
+        wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path),
+                      ExpectMessage(wxString::Format("Cann't load file %s!", path), wxID_OK));
+        EXPECT_EQ(List(0).series.at(0)->GetName(), "Cs-137");
+        EXPECT_EQ(frame->GetTitle(), "Kalvit");
+        EXPECT_FALSE(frame->IsBusy());
+    }
+}
+
 TEST_F(DocumentCommandsTest, OpenWithoutATabCreatesTabOneForTheSeries)
 {
     List(0).modified = List(1).modified = false;
@@ -817,8 +839,55 @@ protected:
 
     bool FrameIsGone() const { return !wxTopLevelWindows.Find(frame); }
 
+    // A fresh frame that has read a small file, before.xml, whole; the title names it.
+    void RestartAfterOpeningBefore()
+    {
+        TearDown();
+        SetUp();
+        seen = MessageAnswer::Seen();
+        const wxString before = InFolder("before.xml");
+        WriteFile(before, ScriptsDocument);
+        List(0).modified = false;
+        wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(before));
+        ASSERT_EQ(frame->GetTitle(), "Kalvit: before");
+    }
+
     MessageAnswer::Seen seen;
 };
+
+// A close asked for while the file is still read and checked, before the toolkit's tree is
+// built: Open asks nothing and changes nothing, and the close asks its own question.
+TEST_P(CloseDuringRead, ACloseDuringTheLoadWinsOverOpensQuestion)
+{
+    // Megabytes: the read of the bytes and the pass yield many times.
+    std::string document = "<scripts>";
+    for (int series = 1; series <= 200000; ++series)
+        document += "<series number=\"1\" name=\"S\"/>";
+    document += "</scripts>";
+    const wxString path = InFolder("large.xml");
+    WriteFile(path, document);
+
+    for (int answer : {wxID_NO, wxID_YES})
+    {
+        SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
+        RestartAfterOpeningBefore();
+        List(0).modified = true;
+        bool busy = true;
+        wxTEST_DIALOG(OpenThenClose([] { return true; }), ExpectFileDialog(path),
+                      AnswerNotingWork(answer, *frame, &seen, &busy));
+        EXPECT_EQ(seen.message, "All not save data be lost. Continue?");
+        EXPECT_FALSE(busy) << "Open asked its question";
+        if (answer == wxID_YES)
+        {
+            EXPECT_TRUE(YieldUntil([this] { return FrameIsGone(); }));
+            continue;
+        }
+        ASSERT_FALSE(FrameIsGone());
+        EXPECT_EQ(List(0).series.size(), 1u);
+        EXPECT_EQ(List(0).series.at(0)->GetName(), "Read");
+        EXPECT_EQ(frame->GetTitle(), "Kalvit: before");
+    }
+}
 
 TEST_P(CloseDuringRead, AnArchiveReadEndsAndTheCloseAsksAboutTheModifiedTab)
 {
@@ -833,12 +902,15 @@ TEST_P(CloseDuringRead, AnArchiveReadEndsAndTheCloseAsksAboutTheModifiedTab)
     for (int answer : {wxID_NO, wxID_YES})
     {
         SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
-        TearDown();
-        SetUp();
-        seen = MessageAnswer::Seen();
+        RestartAfterOpeningBefore();
         List(0).modified = false;
         List(1).modified = true;
-        wxTEST_DIALOG(OpenThenClose([this] { return !List(0).series.empty(); }),
+        // Once the tab holds series of the large file.
+        wxTEST_DIALOG(OpenThenClose([this]
+                                    {
+                                        return !List(0).series.empty() &&
+                                               List(0).series.front()->GetName() == "S";
+                                    }),
                       ExpectFileDialog(path), MessageAnswer(answer, &seen));
         EXPECT_EQ(seen.message, "All not save data be lost. Continue?");
         if (answer == wxID_YES)

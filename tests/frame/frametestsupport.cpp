@@ -7,6 +7,13 @@
 #include "app/frame/menucommandid.h"
 #include "device/numbertext.h"
 
+int AnswerNotingWork::OnInvoked(wxMessageDialog* dialog) const
+{
+    seen->message = dialog->GetMessage();
+    *busy = frame.IsBusy();
+    return code;
+}
+
 bool ShowLaidOut(MainFrame& frame)
 {
     const wxSize built = frame.GetSize();

@@ -62,6 +62,26 @@ private:
     Seen* seen;
 };
 
+// Answers a message box with code, noting its text and whether the frame was busy meanwhile, as
+// it is while Open asks its own question.
+class AnswerNotingWork : public wxExpectModalBase<wxMessageDialog, AnswerNotingWork>
+{
+public:
+    AnswerNotingWork(int code, const MainFrame& frame, MessageAnswer::Seen* seen, bool* busy)
+        : code(code), frame(frame), seen(seen), busy(busy)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override;
+
+private:
+    int code;
+    const MainFrame& frame;
+    MessageAnswer::Seen* seen;
+    bool* busy;
+};
+
 // Shows the frame and yields until it stands on the screen as the operator sees it, at its built
 // size with the current tab over the notebook's page area, for at most 5 s; false when the bound
 // passed first. Under a window manager the toolkit maps a new frame only once the manager has

@@ -157,6 +157,37 @@ TEST_F(BusyInputTest, AltF4WhileADocumentIsReadEndsTheReadAndAsksAboutTheUnsaved
     EXPECT_FALSE(frame->IsBusy());
 }
 
+// Pressed as the file is opened, before the toolkit builds its tree (which cannot be left): the
+// close wins, Open asks nothing and changes nothing, and the close asks its question.
+TEST_F(BusyInputTest, AltF4WhileADocumentIsLoadedEndsOpenBeforeItsQuestion)
+{
+    std::string document = "<scripts>";
+    for (int i = 0; i < 300000; ++i)
+        document += "<!-- a comment that the parser reads and the readers pass over -->";
+    document += "<series number=\"1\" name=\"Read\"/></scripts>";
+    const wxString path = folder.path() + "/slow.xml";
+    std::ofstream(path.utf8_string()) << document;
+    frame->GetCurrentSeriesList()->modified = true;
+    frame->GetCurrentPanelSeries()->GetList()->SetFocus();
+    ASSERT_TRUE(YieldUntil([this] { return SeriesListHasFocus(); }));
+
+    input.PressWhen(XK_F4, XK_Alt_L, OpenedFile(path));
+    MessageAnswer::Seen seen;
+    bool busy = true;
+    wxTEST_DIALOG(
+        {
+            Command(MenuOpen);
+            EXPECT_TRUE(YieldUntil([&] { return !seen.message.empty(); }));
+        },
+        ExpectFileDialog(path), AnswerNotingWork(wxID_NO, *frame, &seen, &busy));
+    ASSERT_TRUE(input.Wait());
+
+    EXPECT_EQ(seen.message, "All not save data be lost. Continue?");
+    EXPECT_FALSE(busy) << "Open asked its question";
+    EXPECT_TRUE(frame->GetCurrentSeriesList()->series.empty());
+    EXPECT_EQ(frame->GetTitle(), "Kalvit");
+}
+
 TEST_F(BusyInputTest, AfterADialogClosesTheKeysOfTheFrameWorkAtOnce)
 {
     frame->GetCurrentPanelSeries()->GetList()->SetFocus();
