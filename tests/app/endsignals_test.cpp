@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -195,6 +197,28 @@ TEST_F(EndSignalTest, ASignalDuringADocumentReadEndsItAndTheFrameWithoutAQuestio
 
     ASSERT_TRUE(signal.done) << "the read ended before the signal";
     EXPECT_LT(read.series.size(), 50000u);
+    EXPECT_TRUE(YieldUntil([this] { return FrameIsGone(); }));
+}
+
+// The read of the file's bytes and the pass over them, before the toolkit builds its tree: the
+// signal ends Open there, before the tab it would read into is emptied, and then the frame.
+TEST_F(EndSignalTest, ASignalWhileADocumentIsLoadedEndsOpenBeforeTheRead)
+{
+    std::string document = "<archive>";
+    for (int series = 0; series < 1000000; ++series)
+        document += "<series number=\"1\" name=\"S\"/>";
+    document += "</archive>";
+    const wxString path = workingDirectory.path() + "/large.xml";
+    std::ofstream(path.utf8_string(), std::ios::binary) << document;
+    AppSettings.pathXML = workingDirectory.path();
+    AddSettingSeries(1);
+    WhenReady signal([this] { return frame->IsBusy(); }, [] { kill(getpid(), SIGTERM); });
+
+    wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path));
+
+    ASSERT_TRUE(signal.done) << "the load ended before the signal";
+    ASSERT_EQ(frame->GetCurrentSeriesList()->series.size(), 1u);
+    EXPECT_EQ(frame->GetCurrentSeriesList()->series[0]->GetName(), "Run");
     EXPECT_TRUE(YieldUntil([this] { return FrameIsGone(); }));
 }
 
