@@ -45,16 +45,18 @@ ReadOutcome ReadRegularFile(const wxString& path, std::size_t largest, const Kee
     if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<unsigned long long>(status.st_size) > largest)
         return ReadOutcome::Refused;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    // Room for a byte beyond the size, which tells a file that grows, without moving what was read.
+    bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
 
     constexpr std::size_t ChunkSize = 1024 * 1024;
     for (;;)
     {
         if (keepGoing && !keepGoing())
             return ReadOutcome::Stopped;
-        // One byte beyond the bound tells a file that grew past it.
         const std::size_t at = bytes.size();
-        const std::size_t wanted = std::min(ChunkSize, largest + 1 - at);
+        const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : ChunkSize;
+        // One byte beyond the bound tells a file that grew past it.
+        const std::size_t wanted = std::min({ChunkSize, room, largest + 1 - at});
         bytes.resize(at + wanted);
         const ssize_t read = ::read(file.Get(), bytes.data() + at, wanted);
         if (read < 0 && errno == EINTR)
