@@ -265,14 +265,11 @@ TEST_F(DocumentLoad, OnlyARegularFileWithinTheBoundIsRead)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(LoadWithinSeconds(c.path), c.outcome);
     }
-    // The file at the bound is read (and then refused by the pass: NUL bytes follow the root),
-    // the one beyond it is not.
-    for (const auto& [path, read] : {std::pair{atTheBound, true}, std::pair{large, false}})
-    {
-        int chunks = 0;
-        EXPECT_EQ(Load(path, [&chunks] { return ++chunks > 0; }), ReadOutcome::Refused);
-        EXPECT_EQ(chunks > 0, read) << path;
-    }
+    // The read of the file at the bound begins (and is stopped at its first chunk), the one
+    // beyond it is refused before.
+    for (const auto& [path, outcome] :
+         {std::pair{atTheBound, ReadOutcome::Stopped}, std::pair{large, ReadOutcome::Refused}})
+        EXPECT_EQ(Load(path, [] { return false; }), outcome) << path;
     close(listening);
 }
 
