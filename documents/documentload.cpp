@@ -15,7 +15,7 @@ ReadOutcome LoadXmlDocument(wxXmlDocument& document, const std::string& bytes,
     const wxLogNull quiet;
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     return document.Load(stream, "UTF-8") && document.GetRoot() != nullptr ? ReadOutcome::Read
-                                                                            : ReadOutcome::Refused;
+                                                                           : ReadOutcome::Refused;
 }
 
 ReadOutcome LoadXmlDocument(wxXmlDocument& document, const wxString& path,

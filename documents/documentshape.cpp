@@ -60,7 +60,8 @@ void XMLCALL StartElement(void* data, const XML_Char*, const XML_Char** attribut
     int count = 0;
     while (attributes[2 * count] != nullptr)
         ++count;
-    if (Piece(shape, 1 + count) && (++shape.depth > DeepestDocumentNesting || count > MostAttributes))
+    if (Piece(shape, 1 + count) &&
+        (++shape.depth > DeepestDocumentNesting || count > MostAttributes))
         Refuse(shape);
 }
 
@@ -150,8 +151,8 @@ void XMLCALL ElementDeclaration(void* data, const XML_Char*, XML_Content* model)
     Refuse(ShapeOf(data));
 }
 
-void XMLCALL AttributeListDeclaration(void* data, const XML_Char*, const XML_Char*,
-                                      const XML_Char*, const XML_Char*, int)
+void XMLCALL AttributeListDeclaration(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
+                                      const XML_Char*, int)
 {
     Refuse(ShapeOf(data));
 }
@@ -227,7 +228,8 @@ ReadOutcome CheckDocumentShape(const std::string& bytes, const KeepGoing& keepGo
             return ReadOutcome::Refused;
         at += length;
         // A piece still gathered beyond the bound is refused before the parser gathers more.
-        if (static_cast<XML_Index>(at) - shape.pieceStart > static_cast<XML_Index>(LongestDocumentPiece))
+        if (static_cast<XML_Index>(at) - shape.pieceStart >
+            static_cast<XML_Index>(LongestDocumentPiece))
             return ReadOutcome::Refused;
     } while (at < bytes.size());
     return ReadOutcome::Read;

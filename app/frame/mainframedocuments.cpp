@@ -20,8 +20,8 @@
 #include "documents/archivereader.h"
 #include "documents/archivewriter.h"
 #include "documents/documentload.h"
-#include "documents/readoutcome.h"
 #include "documents/excelwriter.h"
+#include "documents/readoutcome.h"
 #include "documents/safefile.h"
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
@@ -288,7 +288,8 @@ void MainFrame::OnOpen(wxCommandEvent&)
     WorkGuard::Hold busy(work);
 
     wxXmlDocument document;
-    const ReadOutcome loaded = LoadXmlDocument(document, path, [this] { return YieldDuringRead(); });
+    const ReadOutcome loaded =
+        LoadXmlDocument(document, path, [this] { return YieldDuringRead(); });
     // A close asked for while the toolkit built its tree waits until now: it ends the read before
     // anything is asked or changed, and then asks its own question.
     if (!YieldDuringRead(true) || loaded == ReadOutcome::Stopped)

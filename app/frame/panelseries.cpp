@@ -96,7 +96,8 @@ int PanelSeries::RowForNumber(int number) const
 
 void PanelSeries::InsertRow(int row, const Series& series)
 {
-    currentRow = static_cast<int>(list->InsertItem(std::clamp(row, 0, GetRowCount()), wxEmptyString));
+    currentRow =
+        static_cast<int>(list->InsertItem(std::clamp(row, 0, GetRowCount()), wxEmptyString));
     list->SetRowSeries(currentRow, &series);
     WriteRow(currentRow, series);
     SelectRow();

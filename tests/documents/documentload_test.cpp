@@ -93,7 +93,8 @@ std::string LongName(std::size_t extra)
 {
     const std::string before = "<archive><series name=\"";
     const std::string after = "\"/>";
-    return before + std::string(LongestDocumentPiece - before.size() + 9 - after.size() + extra, 'n') +
+    return before +
+           std::string(LongestDocumentPiece - before.size() + 9 - after.size() + extra, 'n') +
            after + "</archive>";
 }
 
@@ -139,11 +140,12 @@ TEST_F(DocumentLoad, RefusesWhatTheToolkitsTreeWouldFailOrTakeTooLongOnBeforeItI
          R"(<!DOCTYPE archive [<!ATTLIST series name CDATA "FROMDTD">]><archive><series/></archive>)"},
         {"an element declaration",
          R"(<!DOCTYPE archive [<!ELEMENT archive ANY>]><archive><series/></archive>)"},
-        {"a notation", R"(<!DOCTYPE archive [<!NOTATION n SYSTEM "n">]><archive><series/></archive>)"},
+        {"a notation",
+         R"(<!DOCTYPE archive [<!NOTATION n SYSTEM "n">]><archive><series/></archive>)"},
         // The toolkit's cost grows with the square of these.
         {"a name one byte beyond the bound", LongName(1)},
-        {"a name of 50 MB", "<archive><series name=\"" + std::string(50'000'000, 'n') +
-                                "\"/></archive>"},
+        {"a name of 50 MB",
+         "<archive><series name=\"" + std::string(50'000'000, 'n') + "\"/></archive>"},
         {"a text one byte beyond the bound", LongText(1)},
         {"a text of 50 MB", "<archive>" + std::string(50'000'000, 't') + "</archive>"},
         {"a text beyond the bound in a CDATA section",
@@ -153,9 +155,10 @@ TEST_F(DocumentLoad, RefusesWhatTheToolkitsTreeWouldFailOrTakeTooLongOnBeforeItI
         {"a text of one part beyond the bound", TextOfParts(MostTextParts + 1)},
         {"a text of character references beyond the bound",
          "<archive>x" + Repeated("&amp;", MostTextParts) + "</archive>"},
-        {"an element with one attribute beyond the bound", SeriesWithAttributes(MostAttributes + 1)},
-        {"more elements than the bound", "<archive>" +
-                                             Repeated("<a/>", MostDocumentNodes) + "</archive>"},
+        {"an element with one attribute beyond the bound",
+         SeriesWithAttributes(MostAttributes + 1)},
+        {"more elements than the bound",
+         "<archive>" + Repeated("<a/>", MostDocumentNodes) + "</archive>"},
         {"no XML", "Report of 15 December"},
         {"empty", ""},
     };
@@ -180,8 +183,8 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
     } cases[] = {
         {"a written archive", documents_test::Printed(archive), "archive"},
         {"nested as deep as the bound", Closed(DeepestDocumentNesting), "a"},
-        {"a document type that declares nothing",
-         "<!DOCTYPE archive><archive><series/></archive>", "archive"},
+        {"a document type that declares nothing", "<!DOCTYPE archive><archive><series/></archive>",
+         "archive"},
         {"an empty internal subset", "<!DOCTYPE archive [ ]><archive><series/></archive>",
          "archive"},
         {"a name as long as the bound", LongName(0), "archive"},
@@ -189,8 +192,9 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
         {"a text of as many parts as the bound", TextOfParts(MostTextParts), "archive"},
         {"as many attributes as the bound", SeriesWithAttributes(MostAttributes), "archive"},
         // Blank lines between elements make no text of the toolkit's.
-        {"many blank lines", "<archive>" + std::string(10 * MostTextParts, '\n') + "<series/>" +
-                                 std::string(LongestDocumentPiece * 4, ' ') + "</archive>",
+        {"many blank lines",
+         "<archive>" + std::string(10 * MostTextParts, '\n') + "<series/>" +
+             std::string(LongestDocumentPiece * 4, ' ') + "</archive>",
          "archive"},
         // An encoding the parser does not know itself, read by the toolkit one byte a character.
         {"windows-1251",
@@ -211,13 +215,13 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
 // opened on whatever it waits for, so that it ends).
 ReadOutcome LoadWithinSeconds(const std::string& path)
 {
-    std::future<ReadOutcome> load = std::async(std::launch::async,
-                                                [&path]
-                                                {
-                                                    wxXmlDocument document;
-                                                    return LoadXmlDocument(
-                                                        document, wxString::FromUTF8(path));
-                                                });
+    std::future<ReadOutcome> load =
+        std::async(std::launch::async,
+                   [&path]
+                   {
+                       wxXmlDocument document;
+                       return LoadXmlDocument(document, wxString::FromUTF8(path));
+                   });
     if (load.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
         return load.get();
     ADD_FAILURE() << "the load waited";

@@ -642,9 +642,8 @@ TEST_F(DocumentCommandsTest, EveryTabOfATabsReadShowsItsRowsAndItsLastSeriesWhen
 TEST_F(DocumentCommandsTest, ADocumentOpensInTheOrderOfItsRowsWhenSavedWhateverItsNumbers)
 {
     std::string series;
-    const std::pair<int, const char*> numbered[] = {{2, "A"},          {2, "B"}, {7, "C"},
-                                                    {-4, "D"},         {2147483647, "E"},
-                                                    {0, "F"}};
+    const std::pair<int, const char*> numbered[] = {{2, "A"},  {2, "B"},          {7, "C"},
+                                                    {-4, "D"}, {2147483647, "E"}, {0, "F"}};
     for (const auto& [number, name] : numbered)
         series += ArchiveSeries(number, name, 1, 1);
     const struct
@@ -906,11 +905,11 @@ TEST_P(CloseDuringRead, AnArchiveReadEndsAndTheCloseAsksAboutTheModifiedTab)
         List(0).modified = false;
         List(1).modified = true;
         // Once the tab holds series of the large file.
-        wxTEST_DIALOG(OpenThenClose([this]
-                                    {
-                                        return !List(0).series.empty() &&
-                                               List(0).series.front()->GetName() == "S";
-                                    }),
+        wxTEST_DIALOG(OpenThenClose(
+                          [this] {
+                              return !List(0).series.empty() &&
+                                     List(0).series.front()->GetName() == "S";
+                          }),
                       ExpectFileDialog(path), MessageAnswer(answer, &seen));
         EXPECT_EQ(seen.message, "All not save data be lost. Continue?");
         if (answer == wxID_YES)
