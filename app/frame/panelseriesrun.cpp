@@ -105,10 +105,10 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
             ApplyDynParamValues(settings, work);
             protocol.WriteParams(AppSettings.address, work);
         }
-        // A series read from a file may name an algorithm that this point does not offer.
-        if (settings.setAlgorithm && settings.algorithm != -1)
-            if (const auto number = AlgorithmNumber(
-                    settings.algorithm, protocol.ReadAlgorithmCount(AppSettings.address)))
+        // The point's answer tells whether it offers the algorithm: one that it refuses fails
+        // the preparation as any refused write does.
+        if (settings.setAlgorithm)
+            if (const auto number = AlgorithmNumber(settings.algorithm))
                 protocol.WriteAlgorithm(AppSettings.address, *number);
         panelStatus->SetBitNames(work.statusBits);
     }
