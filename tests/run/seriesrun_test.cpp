@@ -465,8 +465,9 @@ TEST_F(SeriesRunTest, ARunOfMoreSamplesThanTheProgressRangeHoldsIsScaledToIt)
             if (!dialog)
                 return false;
             seen.emplace_back(dialog->GetValue(), dialog->GetRange());
-            // Three samples make the first step of the scaled range.
-            if (TakenSamples().size() < 3)
+            // Three samples make the first step of the scaled range: once the fourth is taken,
+            // the dialog has shown the third.
+            if (TakenSamples().size() < 4)
                 return false;
             return PressProgressCancel();
         });
