@@ -11,6 +11,11 @@ StatusBox::StatusBox()
     Bind(wxEVT_PAINT, &StatusBox::OnPaint, this);
 }
 
+bool StatusBox::SetBackgroundColour(const wxColour& colour)
+{
+    return wxWindowBase::SetBackgroundColour(colour);
+}
+
 void StatusBox::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);

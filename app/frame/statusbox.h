@@ -13,6 +13,10 @@ class StatusBox : public wxPanel
 public:
     StatusBox();
 
+    // The colour is kept for the box's own paint, without the toolkit's style for a background
+    // that it paints itself: on GTK each such style is a style sheet parsed for the window.
+    bool SetBackgroundColour(const wxColour& colour) override;
+
     bool AcceptsFocus() const override { return false; }
     bool AcceptsFocusFromKeyboard() const override { return false; }
 
