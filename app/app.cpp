@@ -49,12 +49,9 @@ bool App::OnInit()
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     frame->SetSize(StartFrameBounds(frame->GetRect(), AppSettings.x, AppSettings.y,
                                     AppSettings.width, AppSettings.height, workArea));
-    // The first start's centred place is held against a window manager's own placement. A stored
-    // place is asked for only: after some dialogs the toolkit reports the frame's place at its
-    // client area under some window managers, and a stored place held by force would creep.
-    if (AppSettings.x == AppSettings::NotSetPosition ||
-        AppSettings.y == AppSettings::NotSetPosition)
-        startPlace = std::make_unique<StartPlace>(*frame);
+    // The place, centred at the first start or the stored one brought into the work area, is
+    // held against a window manager's own placement.
+    startPlace = std::make_unique<StartPlace>(*frame);
     frame->Show();
     SetTopWindow(frame);
     // The session's end, a hang-up and Ctrl+C close the program as Exit does, without questions.

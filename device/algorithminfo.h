@@ -20,12 +20,11 @@ struct AlgorithmInfo
 // A point counts its algorithms, and numbers the current one, in a byte.
 constexpr std::int32_t MaxAlgorithmCount = 255;
 
-// The number that selects the algorithm at index of a point offering count algorithms: index + 1;
-// none when index names no algorithm of that list (-1, "none", among them).
-inline std::optional<std::uint8_t> AlgorithmNumber(std::int32_t index,
-                                                   std::int32_t count = MaxAlgorithmCount)
+// The number that selects the algorithm at index on a point: index + 1; none for an index that
+// no point numbers (-1, "none", among them).
+inline std::optional<std::uint8_t> AlgorithmNumber(std::int64_t index)
 {
-    if (index < 0 || index >= count || index >= MaxAlgorithmCount)
+    if (index < 0 || index >= MaxAlgorithmCount)
         return std::nullopt;
     return static_cast<std::uint8_t>(index + 1);
 }

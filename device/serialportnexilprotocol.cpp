@@ -398,20 +398,14 @@ void SerialPortNexilProtocol::ReadAlgorithmInfos(const Address& point,
                                                  std::vector<AlgorithmInfo>& algorithms)
 {
     algorithms.clear();
-    const std::uint8_t count = ReadAlgorithmCount(point);
+    std::uint8_t count = 0;
+    ReadVariable(point, TypeByte, VariableAlgorithmCount, &count, 1);
     for (int i = 0; i < count; ++i)
     {
         AlgorithmInfo algorithm;
         ReadAlgorithmInfo(point, i, algorithm);
         algorithms.push_back(algorithm);
     }
-}
-
-std::uint8_t SerialPortNexilProtocol::ReadAlgorithmCount(const Address& point)
-{
-    std::uint8_t count = 0;
-    ReadVariable(point, TypeByte, VariableAlgorithmCount, &count, 1);
-    return count;
 }
 
 void SerialPortNexilProtocol::ReadAlgorithmInfo(const Address& point, int index,

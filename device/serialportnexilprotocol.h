@@ -60,8 +60,6 @@ public:
     // Point operations.
 
     void ReadAlgorithmInfos(const Address& point, std::vector<AlgorithmInfo>& algorithms);
-    // How many algorithms the point offers.
-    std::uint8_t ReadAlgorithmCount(const Address& point);
     void ReadAlgorithmInfo(const Address& point, int index, AlgorithmInfo& algorithm);
     void ReadUnitText(const Address& point, PointInfo& info);
     // number counts the point's algorithms from 1.

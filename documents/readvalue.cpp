@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+
+std::int64_t ReadWideInteger(const wxString& text)
+{
+    // strtoll reads the leading part and gives the end of the sign's range beyond 64 bits (the
+    // toolkit's ToLongLong would leave its value alone there); long is 32 bits wide on some
+    // systems, long long 64 on all.
+    return std::strtoll(text.utf8_str(), nullptr, 10);
+}
 
 std::int32_t ReadInteger(const wxString& text)
 {
-    // ToLong leaves the value alone when no digit leads the text, and sets it to the leading
-    // part when something follows the digits.
-    long value = 0;
-    text.ToLong(&value, 10);
+    const std::int64_t value = ReadWideInteger(text);
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max())
         return 0;

@@ -7,6 +7,9 @@
 // The conversions with which the readers take numbers and flags from attribute and element
 // texts. A text without a leading number reads as 0, as does an empty (missing) one.
 
+// The leading base-10 integer at 64 bits; one beyond them reads as the end of its sign.
+std::int64_t ReadWideInteger(const wxString& text);
+
 // The leading base-10 integer; 0 as well when it lies outside the 32-bit range.
 std::int32_t ReadInteger(const wxString& text);
 

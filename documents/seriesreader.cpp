@@ -54,9 +54,9 @@ std::int32_t ReadAlgorithm(const wxXmlNode& element)
     if (!element.GetAttribute("algorithm", &text))
         return -1;
     // Which point the series is for is not known here, only that no point numbers an algorithm
-    // beyond a byte: such an index, like one below none, is none.
-    const std::int32_t algorithm = ReadInteger(text);
-    return AlgorithmNumber(algorithm) ? algorithm : -1;
+    // beyond a byte: such an index, like one below none, is none, however many digits it has.
+    const std::int64_t algorithm = ReadWideInteger(text);
+    return AlgorithmNumber(algorithm) ? static_cast<std::int32_t>(algorithm) : -1;
 }
 
 std::unique_ptr<Series> ReadSeries(const wxXmlNode& element, SeriesLayout layout)

@@ -13,6 +13,6 @@
 // four texts reads the others as empty, a missing attribute reads as 0, false or the empty text
 // (the algorithm as none). Numbers that do not parse give their leading part or 0; a flag is
 // set only by 1; a parameter number keeps its low 8 bits; an algorithm index that no point can
-// number (below 0 or beyond 254) is none.
+// number (below 0 or beyond 254) is none, however many digits it has.
 std::vector<std::unique_ptr<Series>> ReadSeriesElements(const wxXmlNode* first,
                                                         SeriesLayout layout);

@@ -1,12 +1,34 @@
 #include "app/dialogs/wxreleaseprogress.h"
 
+#include <wx/gauge.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
+namespace
+{
+
+wxGauge* GaugeOf(const wxWindow& dialog)
+{
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* gauge = dynamic_cast<wxGauge*>(child))
+            return gauge;
+    return nullptr;
+}
+
+} // namespace
+
 bool WxReleaseProgress::Update(std::int64_t samples, const wxString& message)
 {
-    return dialog.Update(scale.Value(samples), message);
+    const int value = scale.Value(samples);
+    if (value < scale.GetRange())
+        return dialog.Update(value, message);
+    // Given its maximum, the dialog ends itself (it hides, or waits to be closed), while the run
+    // still rolls the point back under it: it is given the step before, and its bar is filled.
+    const bool goOn = dialog.Update(value - 1, message);
+    if (wxGauge* gauge = GaugeOf(dialog))
+        gauge->SetValue(gauge->GetRange());
+    return goOn;
 }
 
 bool WxReleaseProgress::WasCancelled() const

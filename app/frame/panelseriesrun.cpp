@@ -105,10 +105,10 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
             ApplyDynParamValues(settings, work);
             protocol.WriteParams(AppSettings.address, work);
         }
-        // A series read from a file may name an algorithm that this point does not offer.
-        if (settings.setAlgorithm && settings.algorithm != -1)
-            if (const auto number = AlgorithmNumber(
-                    settings.algorithm, protocol.ReadAlgorithmCount(AppSettings.address)))
+        // The point's answer tells whether it offers the algorithm: one that it refuses fails
+        // the preparation as any refused write does.
+        if (settings.setAlgorithm)
+            if (const auto number = AlgorithmNumber(settings.algorithm))
                 protocol.WriteAlgorithm(AppSettings.address, *number);
         panelStatus->SetBitNames(work.statusBits);
     }
@@ -123,14 +123,13 @@ bool PanelSeries::ReleaseMeasures(std::vector<Measure>& measures, Series& series
     releaser->SetSamplesPerMeasure(series.GetTime());
     const std::int32_t samplesPerMeasure = releaser->GetSamplesPerMeasure();
 
-    // The rollback is the run's last step, after the last sample: the scale's range ends one step
-    // beyond it, and the run hides the dialog itself.
+    // The rollback is the run's last step, after the last sample: the run hides the dialog
+    // itself.
     const ProgressScale scale(static_cast<std::int64_t>(samplesPerMeasure) *
                               std::max<std::int32_t>(quantity, 0));
     const wxString title = _("Wait, while measures are being released...");
     wxProgressDialog dialog(title, FormatNumber(title, 1, quantity), scale.GetRange(), tab,
-                            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
-                                wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+                            WxReleaseProgress::DialogStyle);
     PlaceProgressDialog(dialog);
     WorkGuard& work = frame->GetWorkGuard();
     WxReleaseProgress progress(dialog, scale, [&work] { return work.StopRequested(); });

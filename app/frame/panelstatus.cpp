@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/frame/statusbox.h"
 #include "app/settings/appsettings.h"
 #include "device/numbertext.h"
 #include "device/serialportnexilprotocol.h"
@@ -27,21 +28,21 @@ PanelStatus::PanelStatus(wxWindow* tab)
         ids[bit - 1] = {FormatNumber("ID_BMP_BIT_%d", bit), FormatNumber("ID_TEXT_BIT_%d", bit)};
 }
 
-wxStaticText* PanelStatus::Indicator(int bit, wxString StatusBitIds::*name) const
+wxWindow* PanelStatus::Indicator(int bit, wxString StatusBitIds::*name) const
 {
     if (bit < 1 || bit > StatusBits::MaxBitCount)
         return nullptr;
-    return dynamic_cast<wxStaticText*>(FindWindow(XRCID(ids[bit - 1].*name)));
+    return FindWindow(XRCID(ids[bit - 1].*name));
 }
 
-wxStaticText* PanelStatus::GetBox(int bit) const
+StatusBox* PanelStatus::GetBox(int bit) const
 {
-    return Indicator(bit, &StatusBitIds::box);
+    return dynamic_cast<StatusBox*>(Indicator(bit, &StatusBitIds::box));
 }
 
 wxStaticText* PanelStatus::GetLabel(int bit) const
 {
-    return Indicator(bit, &StatusBitIds::label);
+    return dynamic_cast<wxStaticText*>(Indicator(bit, &StatusBitIds::label));
 }
 
 void PanelStatus::SetBitNames(const StatusBits& bitNames)
@@ -74,7 +75,7 @@ void PanelStatus::ShowStatusWord(std::uint16_t word)
             label->Enable(set);
             label->SetForegroundColour(set ? setText : clearText);
         }
-        if (wxStaticText* box = GetBox(bit))
+        if (StatusBox* box = GetBox(bit))
         {
             box->SetBackgroundColour(set ? ToWxColour(bits.GetStyle(bit).GetColour()) : buttonFace);
             box->Refresh();
@@ -89,7 +90,7 @@ void PanelStatus::Reset()
     {
         if (wxStaticText* label = GetLabel(bit))
             label->SetLabelText(" ");
-        if (wxStaticText* box = GetBox(bit))
+        if (StatusBox* box = GetBox(bit))
         {
             box->SetBackgroundColour(buttonFace);
             box->Refresh();

@@ -9,6 +9,7 @@
 #include "app/run/releaseprogress.h"
 #include "device/statusbits.h"
 
+class StatusBox;
 class wxStaticText;
 class wxWindow;
 
@@ -37,13 +38,13 @@ public:
     void Reset();
 
     // Box and label of bit number 1 to 16; null for any other number.
-    wxStaticText* GetBox(int bit) const;
+    StatusBox* GetBox(int bit) const;
     wxStaticText* GetLabel(int bit) const;
     // The panel's own label stays reachable beside the bits' labels.
     using wxPanel::GetLabel;
 
 private:
-    wxStaticText* Indicator(int bit, wxString StatusBitIds::*name) const;
+    wxWindow* Indicator(int bit, wxString StatusBitIds::*name) const;
 
     StatusBits bits;
     std::array<StatusBitIds, StatusBits::MaxBitCount> ids;

@@ -11,10 +11,10 @@ public:
     // total: the samples of the whole run; below 0 counts as none.
     explicit ProgressScale(std::int64_t total);
 
-    // One step beyond the last sample's value, so that the window never reaches its end itself
-    // (where it would hide, and let the operator at the other windows before the run is over).
+    // At least 1.
     int GetRange() const { return range; }
-    // The position of the window after samples have been taken, below the range.
+    // The position of the window after samples have been taken: the range once the last sample
+    // is taken, and not before.
     int Value(std::int64_t samples) const;
 
 private:

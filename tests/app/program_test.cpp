@@ -249,6 +249,43 @@ TEST(Program, ReadsItsSettingsAtTheStartAndWritesThemBack)
     EXPECT_EQ(written.at("/settings/height"), "500");
 }
 
+TEST(Program, OpensWhereItWasClosedAndAPlaceOffTheScreenWithinIt)
+{
+    TempWorkingDirectory directory;
+    const std::string home = directory.path().utf8_string();
+    // A place stored by the last close, then one of a screen that has gone since, at the work
+    // area's far corner.
+    const wxRect area = wxGetClientDisplayRect();
+    const std::pair<wxPoint, wxPoint> cases[] = {
+        {wxPoint(200, 150), wxPoint(200, 150)},
+        {wxPoint(5000, 4000), wxPoint(area.GetRight() + 1 - 700, area.GetBottom() + 1 - 500)},
+    };
+    for (const auto& [stored, expected] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stored " << stored.x << ", " << stored.y);
+        {
+            wxFileConfig file("kalvit.ini", "", "./kalvit.ini", "", wxCONFIG_USE_RELATIVE_PATH);
+            file.Write("/settings/x", stored.x);
+            file.Write("/settings/y", stored.y);
+            file.Write("/settings/width", 700);
+            file.Write("/settings/height", 500);
+        }
+        // Twice: the second start opens where the first one's close left it.
+        for (int start = 0; start < 2; ++start)
+        {
+            Program program(home);
+            const std::string window = MainWindowOf(program);
+            ASSERT_FALSE(window.empty()) << "the main window did not appear";
+            EXPECT_EQ(FramePlaceOnceAt(window, expected), expected) << start;
+            RequestClose(program, window);
+            ASSERT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0);
+            const std::map<wxString, wxString> written = ReadSettingsFile();
+            EXPECT_EQ(written.at("/settings/x"), wxString::Format("%d", expected.x)) << start;
+            EXPECT_EQ(written.at("/settings/y"), wxString::Format("%d", expected.y)) << start;
+        }
+    }
+}
+
 // Keys pressed into a window of the program, once it has the keyboard. Only on a display of the
 // test's own: on a shared one the keys would go to whichever window has the focus.
 void PressKeys(const Program& program, const std::string& window, const std::string& keys)

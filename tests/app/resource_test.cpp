@@ -1,5 +1,6 @@
 #include "tests/windowtest/windowtest.h"
 
+#include "app/frame/statusbox.h"
 #include "resources/resource.h"
 
 #include <wx/button.h>
@@ -49,8 +50,9 @@ std::vector<Control> StatusBitControls()
         names.push_back("ID_TEXT_BIT_" + std::to_string(k));
     }
     std::vector<Control> controls;
-    for (const std::string& name : names)
-        controls.push_back({name.c_str(), wxCLASSINFO(wxStaticText)});
+    for (size_t i = 0; i < names.size(); ++i)
+        controls.push_back(
+            {names[i].c_str(), i % 2 == 0 ? wxCLASSINFO(StatusBox) : wxCLASSINFO(wxStaticText)});
     return controls;
 }
 
@@ -201,8 +203,8 @@ TEST(Resource, AttributesThatTheWindowsRelyOn)
         const std::string box = "ID_BMP_BIT_" + std::to_string(k);
         EXPECT_FALSE(status.Control(label.c_str())->IsEnabled()) << label;
         EXPECT_TRUE(status.Control(label.c_str())->GetLabel().empty()) << label;
-        EXPECT_TRUE(status.Control(box.c_str())->HasFlag(wxBORDER_SUNKEN)) << box;
-        // GTK draws no border around a static text: the colour alone shows the box at rest.
+        // The box draws its sunken border itself, within its 16 x 16 pixels.
+        EXPECT_EQ(status.Control(box.c_str())->GetSize(), wxSize(16, 16)) << box;
         EXPECT_EQ(status.Control(box.c_str())->GetBackgroundColour(),
                   wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE))
             << box;

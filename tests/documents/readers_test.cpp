@@ -165,6 +165,13 @@ TEST(Readers, ConversionsOfTheStoredTexts)
              <param index="-1" value="b"/></params></series></archive>)",
          "number=7;name=;true=1.5;quantity=0;time=12;flags=1000;algorithm=-1;calc=;"
          "params=44:a,255:b,;measures=;\n"},
+        // Beyond 64 bits too.
+        {R"(<archive><series number="99999999999999999999" quantity="-9223372036854775809"
+             time="18446744073709551617" set_dyn_param="1" rollback_param="18446744073709551617"
+             ><measures/><params><param index="99999999999999999999" value="c"/></params>
+             </series></archive>)",
+         "number=0;name=;true=0;quantity=0;time=0;flags=1000;algorithm=-1;calc=;params=0:c,;"
+         "measures=;\n"},
         // Stored values are unscaled, and scaled again when read.
         {R"(<archive><series algorithm="-1"><measures><measure><average>1.235e+003</average>
              <measurement>V</measurement><accuracy>1.5</accuracy><pulses>2</pulses></measure>
@@ -187,12 +194,31 @@ TEST(Readers, ConversionsOfTheStoredTexts)
     });
 }
 
-TEST(Readers, AnAlgorithmThatNoPointCanNumberIsNone)
+TEST(Readers, AnAlgorithmThatNoPointCanNumberIsNoneWhateverItsSize)
 {
     // The point takes an algorithm as the byte index + 1: 254 is the last index it can hold.
+    // Beyond 32 bits no index may wrap into one, beyond 64 bits neither.
     const std::pair<const char*, int> cases[] = {
-        {"-1", -1},  {"0", 0},           {"43", 43},          {"254", 254}, {"255", -1},
-        {"300", -1}, {"2147483647", -1}, {"-2147483648", -1}, {"-2", -1},
+        {"-1", -1},
+        {"0", 0},
+        {"43", 43},
+        {"254", 254},
+        {" 7x", 7},
+        {"255", -1},
+        {"300", -1},
+        {"2147483647", -1},
+        {"-2147483648", -1},
+        {"-2", -1},
+        {"2147483648", -1},
+        {"-2147483649", -1},
+        {"4294967295", -1},
+        {"4294967296", -1},
+        {"4294967297", -1},
+        {"9223372036854775807", -1},
+        {"9223372036854775808", -1},
+        {"18446744073709551616", -1},
+        {"-9223372036854775809", -1},
+        {"99999999999999999999999999", -1},
     };
     for (const auto& [stored, expected] : cases)
     {

@@ -15,6 +15,7 @@
 #include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
 #include "app/frame/panelstatus.h"
+#include "app/frame/statusbox.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 

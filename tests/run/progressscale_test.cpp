@@ -12,29 +12,35 @@ constexpr std::int64_t Longest = INT_MAX;
 
 TEST(ProgressScale, ARunWithinTheIntRangeCountsItsSamplesAsThey)
 {
-    for (std::int64_t total : {std::int64_t{0}, std::int64_t{1}, std::int64_t{7200}, Longest - 2})
+    // The last sample fills the range: a run of one sample stands at its end when it is over.
+    for (std::int64_t total : {std::int64_t{1}, std::int64_t{2}, std::int64_t{7200}, Longest})
     {
         const ProgressScale scale(total);
-        EXPECT_EQ(scale.GetRange(), total + 1) << total;
-        for (std::int64_t samples : {std::int64_t{0}, total / 2, total})
+        EXPECT_EQ(scale.GetRange(), total) << total;
+        for (std::int64_t samples : {std::int64_t{0}, total / 2, total - 1, total})
             EXPECT_EQ(scale.Value(samples), samples) << total;
     }
-    // A quantity below 0 takes no samples.
-    EXPECT_EQ(ProgressScale(-5).GetRange(), 1);
+    // A run of no samples, a quantity below 0 among them, still gives the window a range.
+    for (std::int64_t none : {std::int64_t{0}, std::int64_t{-5}})
+    {
+        EXPECT_EQ(ProgressScale(none).GetRange(), 1);
+        EXPECT_EQ(ProgressScale(none).Value(0), 0);
+    }
 }
 
 TEST(ProgressScale, ALongerRunKeepsItsShareOfWorkDoneWithinTheRange)
 {
-    for (std::int64_t total : {Longest - 1, Longest, Longest + 1, Longest * 2, Longest * 3,
-                               std::int64_t{1} << 40, Longest * Longest})
+    for (std::int64_t total : {Longest + 1, Longest * 2, Longest * 3 - 1, std::int64_t{1} << 40,
+                               Longest * Longest})
     {
         const ProgressScale scale(total);
         const double range = scale.GetRange();
         ASSERT_GT(scale.GetRange(), 1) << total;
         EXPECT_EQ(scale.Value(0), 0) << total;
-        // The last sample stays below the end of the range, where the window would hide.
-        EXPECT_EQ(scale.Value(total), scale.GetRange() - 1) << total;
-        EXPECT_EQ(scale.Value(total + 1), scale.GetRange() - 1) << total;
+        // Only the last sample reaches the end of the range.
+        EXPECT_EQ(scale.Value(total), scale.GetRange()) << total;
+        EXPECT_EQ(scale.Value(total + 1), scale.GetRange()) << total;
+        EXPECT_EQ(scale.Value(total - 1), scale.GetRange() - 1) << total;
         int previous = 0;
         for (std::int64_t samples : {total / 1000, total / 3, total / 2, total - 1})
         {

@@ -190,18 +190,15 @@ TEST_F(SeriesRunTest, WithoutRollbackThePointKeepsTheSeriesParameters)
     EXPECT_TRUE(TakenSamples().empty());
 }
 
-TEST_F(SeriesRunTest, OnlyAnAlgorithmOfThePointsListIsWritten)
+TEST_F(SeriesRunTest, TheAlgorithmIsWrittenAsIndexPlusOneAndThePointIsAskedNothingElse)
 {
     // The demo point offers three algorithms and runs algorithm 3; the rollback writes it back.
+    // Whether it offers the one written is its answer's to tell: the run asks no count.
     const std::pair<std::int32_t, std::vector<int>> cases[] = {
-        {0, {1, 3}},
-        {2, {3, 3}},
-        {3, {3}},
-        {44, {3}},
-        {254, {3}},
-        {-1, {3}},
-        {std::numeric_limits<std::int32_t>::max(), {3}},
+        {0, {1, 3}}, {2, {3, 3}}, {3, {4, 3}}, {44, {45, 3}}, {254, {255, 3}}, {-1, {3}},
     };
+    point.SetFault(kalvit_test::demo::AlgorithmCountVariable,
+                   FaultSpec{kalvit_test::Fault::ErrorAnswer, delvo_nexil::UnknownVariable});
     Series& series = AddSettingSeries(0, 1);
     for (const auto& [index, written] : cases)
     {
@@ -217,8 +214,33 @@ TEST_F(SeriesRunTest, OnlyAnAlgorithmOfThePointsListIsWritten)
             if (write.variable == AlgorithmVariable)
                 algorithms.push_back(WrittenValue(write).at(0));
         EXPECT_EQ(algorithms, written) << index;
+        for (const SimRequest& request : point.Requests())
+            EXPECT_NE(request.variable, kalvit_test::demo::AlgorithmCountVariable) << index;
         EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(3)) << index;
     }
+}
+
+TEST_F(SeriesRunTest, AnAlgorithmThatThePointRefusesIsReportedAndEndsThePreparation)
+{
+    Series& series = AddSettingSeries(1, 1);
+    point.SetWriteFault(AlgorithmVariable,
+                        FaultSpec{kalvit_test::Fault::ErrorAnswer, delvo_nexil::UnknownVariable});
+
+    wxTEST_DIALOG(Run(0),
+                  ExpectMessage(ExchangeErrorText(delvo_nexil::UnknownVariable), wxID_OK));
+
+    // As after any failed preparation: the parameters written before stay, no sample is taken,
+    // nothing is rolled back and the series keeps what it had.
+    const std::vector<SimRequest> writes = point.Writes();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[2].variable, AlgorithmVariable);
+    EXPECT_EQ(WrittenValue(writes[2]), SimValue::Byte(1).bytes);
+    EXPECT_EQ(point.Get(FloatParameter), SimValue::Float(7.5f));
+    EXPECT_EQ(point.Get(AlgorithmVariable), SimValue::Byte(3));
+    EXPECT_TRUE(TakenSamples().empty());
+    EXPECT_EQ(series.GetMeasureCount(), 0);
+    EXPECT_TRUE(frame->GetTab(0)->GetPointInfo().params.empty());
+    ExpectStatusPanelReset();
 }
 
 TEST_F(SeriesRunTest, ASeriesWithResultsAsksAndAnythingButYesLeavesEverything)
@@ -443,8 +465,9 @@ TEST_F(SeriesRunTest, ARunOfMoreSamplesThanTheProgressRangeHoldsIsScaledToIt)
             if (!dialog)
                 return false;
             seen.emplace_back(dialog->GetValue(), dialog->GetRange());
-            // Three samples make the first step of the scaled range.
-            if (TakenSamples().size() < 3)
+            // Three samples make the first step of the scaled range: once the fourth is taken,
+            // the dialog has shown the third.
+            if (TakenSamples().size() < 4)
                 return false;
             return PressProgressCancel();
         });

@@ -369,10 +369,17 @@ void SimulatedPoint::SetFault(int variable, FaultSpec fault)
     faults_[variable] = fault;
 }
 
+void SimulatedPoint::SetWriteFault(int variable, FaultSpec fault)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeFaults_[variable] = fault;
+}
+
 void SimulatedPoint::ClearFault(int variable)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.erase(variable);
+    writeFaults_.erase(variable);
     countedFaults_.erase(variable);
 }
 
@@ -398,6 +405,7 @@ void SimulatedPoint::ClearFaults()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.clear();
+    writeFaults_.clear();
     countedFaults_.clear();
     nextFault_.reset();
     statusBitFaults_.clear();
@@ -500,9 +508,11 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
         if (request.destination != address_ && request.destination != Broadcast)
             return;
         const std::optional<FaultSpec> fault = TakeFault(request);
-        SimFrame answer = AnswerTo(request);
-        if (fault && fault->fault == Fault::ErrorAnswer)
-            answer = ErrorFrame(request.variable < 0 ? 0 : request.variable, fault->argument);
+        // A point that refuses a write keeps the variable as it was.
+        SimFrame answer =
+            fault && fault->fault == Fault::ErrorAnswer
+                ? ErrorFrame(request.variable < 0 ? 0 : request.variable, fault->argument)
+                : AnswerTo(request);
         if (fault && fault->fault == Fault::WrongType)
             answer.type = fault->argument;
         answer.destination = request.source;
@@ -608,6 +618,9 @@ std::optional<FaultSpec> SimulatedPoint::TakeFault(const SimRequest& request)
             countedFaults_.erase(counted);
         return fault;
     }
+    if (request.command == sim_wire::Write)
+        if (const auto write = writeFaults_.find(key); write != writeFaults_.end())
+            return write->second;
     const auto persistent = faults_.find(key);
     if (persistent != faults_.end())
         return persistent->second;
@@ -761,7 +774,7 @@ void MakeDemoPoint(SimulatedPoint& point, int parameterCount)
                            kinds[i % 4]);
 
     const char* algorithms[] = {"Integral", "Differential", "Window"};
-    point.Set(22, SimValue::Byte(3));
+    point.Set(demo::AlgorithmCountVariable, SimValue::Byte(3));
     for (int i = 0; i < 3; ++i)
     {
         point.Set(32 + 5 * i, SimValue::Text(algorithms[i]));

@@ -179,6 +179,8 @@ public:
     // Faults of one variable (or IdentifyRequest): persistent until cleared.
     void SetFault(int variable, FaultSpec fault);
     void ClearFault(int variable);
+    // The writes of the variable only, its reads answered: persistent until cleared.
+    void SetWriteFault(int variable, FaultSpec fault);
     // The next count requests of the variable fail, then it answers again.
     void FailNextRequestsOf(int variable, int count, FaultSpec fault);
     // The very next request, whatever it is.
@@ -225,6 +227,7 @@ private:
     std::chrono::steady_clock::time_point measureStart_;
     std::uint32_t manualSteps_ = 0;
     std::map<int, FaultSpec> faults_;
+    std::map<int, FaultSpec> writeFaults_;
     std::map<int, std::pair<int, FaultSpec>> countedFaults_;
     std::optional<FaultSpec> nextFault_;
     std::map<std::pair<int, StatusBitStep>, FaultSpec> statusBitFaults_;
@@ -240,12 +243,13 @@ private:
 // eleven status bits and a measure around 100 with a little noise, one sample a second. Its
 // status word stays 0 and its measure all but constant, as the tests expect.
 void MakeDemoPoint(SimulatedPoint& point, int parameterCount = 5);
-// Variables of the demo point that tests read and write: its unit text, its algorithm and the
-// values of its first two parameters (the float and the byte).
+// Variables of the demo point that tests read and write: its unit text, its current algorithm, how
+// many algorithms it offers, and the values of its first two parameters (the float and the byte).
 namespace demo
 {
 constexpr int UnitTextVariable = 17;
 constexpr int AlgorithmVariable = 21;
+constexpr int AlgorithmCountVariable = 22;
 constexpr int FloatParameter = 113;
 constexpr int ByteParameter = 115;
 } // namespace demo
