@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <type_traits>
 
 #include <wx/string.h>
 
@@ -12,11 +12,18 @@
 // Widens every exponent of text to at least three digits ("1e+05" becomes "1e+005").
 wxString WithThreeDigitExponents(const wxString& text);
 
-// The text that format gives while the calling thread follows the "C" numeric rules.
-wxString InCNumericLocale(const std::function<wxString()>& format);
+// What printf gives for the UTF-8 format and the numbers after it while the calling thread
+// follows the "C" numeric rules, its exponents widened as above.
+wxString FormatInCNumericLocale(const char* format, ...);
+
+template <typename... Args> wxString FormatNumber(const char* format, Args... args)
+{
+    // The arguments go to printf as they are: numbers only.
+    static_assert((std::is_arithmetic_v<Args> && ...), "FormatNumber formats numbers only");
+    return FormatInCNumericLocale(format, args...);
+}
 
 template <typename... Args> wxString FormatNumber(const wxString& format, Args... args)
 {
-    return WithThreeDigitExponents(
-        InCNumericLocale([&] { return wxString::Format(format, args...); }));
+    return FormatNumber(static_cast<const char*>(format.utf8_str()), args...);
 }

@@ -302,6 +302,11 @@ void PosixSerialDevice::DiscardInput()
         tcflush(fd, TCIFLUSH);
 }
 
+bool PosixSerialDevice::WaitForInput(int timeoutMs)
+{
+    return fd >= 0 && WaitFor(fd, POLLIN, timeoutMs);
+}
+
 int PosixSerialDevice::ClearErrors()
 {
     // A terminal reports line errors in the data stream and keeps no error state that stops

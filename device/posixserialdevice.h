@@ -35,6 +35,7 @@ public:
     bool Write(const void* bytes, std::size_t count) override;
     bool Drain() override;
     void DiscardInput() override;
+    bool WaitForInput(int timeoutMs) override;
     int ClearErrors() override;
     void Close() override;
 

@@ -81,6 +81,9 @@ public:
     // Throws away every received byte not yet read, without waiting: answers are not matched to
     // requests, so one that arrives after its request gave up would pass for a later answer.
     virtual void DiscardInput() = 0;
+    // True when a received byte waits to be read, or arrives within timeoutMs (0: only look);
+    // false also when the line has hung up.
+    virtual bool WaitForInput(int timeoutMs) = 0;
     // Clears the device's error state; the operating system's status.
     virtual int ClearErrors() = 0;
     virtual void Close() = 0;

@@ -1,5 +1,7 @@
 #include "device/serialport.h"
 
+#include <algorithm>
+
 #include "device/errorcode.h"
 #include "device/ticks.h"
 
@@ -17,9 +19,6 @@ const SerialTimeouts kFixedTimeouts = {
 
 // Bounds the polling rate of a caller that reads in a loop.
 constexpr int kReadChunkPauseMs = 20;
-
-// Small, since every requested byte lengthens the read time-out that counts as quiet by 1 ms.
-constexpr std::size_t kDiscardChunk = 32;
 
 void SetDataBits(SerialLine& line, int bits)
 {
@@ -224,15 +223,24 @@ void SerialPort::DiscardInput()
         device->DiscardInput();
 }
 
-void SerialPort::DiscardUntilQuiet(int limitMs)
+void SerialPort::DiscardUntilQuiet(std::uint32_t quietSince, int quietMs, int limitMs)
 {
     if (!open)
         return;
     const std::uint32_t start = GetTickCountMs();
-    std::uint8_t discarded[kDiscardChunk];
-    while (device->Read(discarded, sizeof discarded) > 0 &&
-           GetTickCountMs() - start < static_cast<std::uint32_t>(limitMs))
+    for (;;)
     {
+        const std::uint32_t now = GetTickCountMs();
+        if (device->WaitForInput(0))
+        {
+            device->DiscardInput();
+            quietSince = now;
+        }
+        const long long quietLeft = quietMs - static_cast<long long>(now - quietSince);
+        const long long limitLeft = limitMs - static_cast<long long>(now - start);
+        if (quietLeft <= 0 || limitLeft <= 0 ||
+            !device->WaitForInput(static_cast<int>(std::min(quietLeft, limitLeft))))
+            return;
     }
 }
 

@@ -41,10 +41,10 @@ public:
     int ReadChunk(void* buffer, int count);
     // Throws away the bytes that wait in the input, without waiting.
     void DiscardInput();
-    // Throws away what the line delivers until one device read gets nothing within its time-out
-    // (the line was quiet that long) or limitMs have passed, tested between reads. The last
-    // error keeps its value.
-    void DiscardUntilQuiet(int limitMs);
+    // Throws away what waits in the input and what the line still delivers, until the line has
+    // been quiet for quietMs since the tick quietSince (a byte discarded starts the count again)
+    // or limitMs have passed, tested between waits. The last error keeps its value.
+    void DiscardUntilQuiet(std::uint32_t quietSince, int quietMs, int limitMs);
     bool IsOpen() const { return open; }
 
     std::uint32_t GetLastError() const { return lastError; }

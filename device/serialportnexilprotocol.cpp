@@ -54,8 +54,10 @@ enum PointVariable : Variable
 };
 
 constexpr int VariablesPerAlgorithm = 5;
-// The discard after a failed exchange ends this long after it began at the latest (plus the
-// read then under way), however much the line chatters: two read time-outs.
+// What a failed exchange's answer still brings is awaited before the next request, until the line
+// has been quiet this long since the failure: as long as a read waits for a first byte.
+constexpr int LateAnswerQuietMs = 500;
+// That wait ends this long after it began at the latest, however much the line chatters.
 constexpr int ExchangeDiscardLimitMs = 1000;
 constexpr std::size_t WordListCapacity = 256;
 constexpr std::size_t MeasureSampleSize = 12;
@@ -235,7 +237,7 @@ void SerialPortNexilProtocol::Fail(std::uint32_t code, int line)
 
 void SerialPortNexilProtocol::FailExchange(std::uint32_t code, int line)
 {
-    DiscardUntilQuiet(ExchangeDiscardLimitMs);
+    exchangeFailedAt = GetTickCountMs();
     Fail(code, line);
 }
 
@@ -249,8 +251,13 @@ void SerialPortNexilProtocol::SendRequest(const Address& point, std::uint8_t com
 
     SetLastError(NoError);
     ClearErrors();
-    // Nothing can be waiting for this request yet: whatever waits is the answer to another.
-    DiscardInput();
+    // Nothing can be waiting for this request yet: whatever waits is the answer to another. One
+    // that failed may still be on its way; the failure was reported at once, without waiting.
+    if (exchangeFailedAt)
+        DiscardUntilQuiet(*exchangeFailedAt, LateAnswerQuietMs, ExchangeDiscardLimitMs);
+    else
+        DiscardInput();
+    exchangeFailedAt.reset();
     // A failed write is not looked at: it shows up as "No answer" when the answer is awaited.
     Write(header, static_cast<int>(HeaderSize));
     if (!data.empty())

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <boost/any.hpp>
@@ -90,7 +91,7 @@ public:
 private:
     [[noreturn]] void Fail(std::uint32_t code, int line);
     // Fails an exchange whose answer came late, in part or damaged: what the line still
-    // delivers of it is discarded first, so that the next request does not take it.
+    // delivers of it is discarded before the next request, so that the request does not take it.
     [[noreturn]] void FailExchange(std::uint32_t code, int line);
     // Code 3 when the header's checksum is wrong.
     void VerifyHeader();
@@ -111,6 +112,8 @@ private:
     std::array<std::uint8_t, HeaderSize + MaxDataLength + ChecksumSize> receiveBuffer{};
     std::uint32_t receivedCount = 0;
     int baseAnswerTimeout;
+    // The tick of the last failed exchange, until the next request has let its answer pass.
+    std::optional<std::uint32_t> exchangeFailedAt;
 };
 
 } // namespace delvo_nexil

@@ -14,14 +14,6 @@ bool XmlCanHold(wxUniChar character)
            (code >= 0x10000 && code <= 0x10FFFF);
 }
 
-// Most texts hold nothing to replace, and are then converted without a copy.
-template <typename Convert> std::string Converted(const wxString& text, Convert convert)
-{
-    if (std::all_of(text.begin(), text.end(), XmlCanHold))
-        return convert(text);
-    return convert(XmlCharacters(text));
-}
-
 } // namespace
 
 wxString XmlCharacters(const wxString& text)
@@ -35,10 +27,21 @@ wxString XmlCharacters(const wxString& text)
 
 std::string ToUtf8Buffer(const wxString& text)
 {
-    return Converted(text, [](const wxString& held) { return held.utf8_string(); });
+    // Most texts hold nothing to replace, and are then converted without a copy.
+    if (std::all_of(text.begin(), text.end(), XmlCanHold))
+        return text.utf8_string();
+    return XmlCharacters(text).utf8_string();
 }
 
 std::string ToAsciiBuffer(const wxString& text)
 {
-    return Converted(text, [](const wxString& held) { return std::string(held.ToAscii('_')); });
+    // One pass and no buffer of the toolkit's: these are the many numbers of a document. U+FFFD
+    // is no ASCII character either.
+    std::string ascii;
+    ascii.reserve(text.length());
+    for (const wxUniChar character : text)
+        ascii += character.IsAscii() && XmlCanHold(character)
+                     ? static_cast<char>(character.GetValue())
+                     : '_';
+    return ascii;
 }

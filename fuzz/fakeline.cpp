@@ -219,6 +219,14 @@ public:
     }
     bool Drain() override { return true; }
     void DiscardInput() override { line.pending.clear(); }
+    bool WaitForInput(int timeoutMs) override
+    {
+        if (line.open && !line.pending.empty())
+            return true;
+        // Nothing comes: the wait lasts its whole time.
+        ticks += static_cast<std::uint32_t>(std::max(timeoutMs, 0));
+        return false;
+    }
     int ClearErrors() override { return 0; }
     void Close() override { line.open = false; }
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "device/numbertext.h"
@@ -18,6 +19,18 @@ TEST(FormatNumber, WritesExponentsWithASignAndAtLeastThreeDigits)
     EXPECT_EQ(FormatNumber("Something wrong with scaled! %g", 1e20),
               "Something wrong with scaled! 1e+020");
     EXPECT_EQ(FormatNumber("%g %g", 1e5, 2e-7), "100000 2e-007");
+}
+
+// A translated format holds any character; a number may print longer than most.
+TEST(FormatNumber, KeepsEveryCharacterOfTheFormatAndTheWholeOfALongNumber)
+{
+    EXPECT_EQ(FormatNumber(wxString::FromUTF8("Серия № %d, %.1e"), 7, 25.0),
+              wxString::FromUTF8("Серия № 7, 2.5e+001"));
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "%.32f", -1e200);
+    const wxString text = FormatNumber("%.32f", -1e200);
+    EXPECT_EQ(text.length(), std::string(expected).size());
+    EXPECT_EQ(text, expected);
 }
 
 TEST(FormatNumber, LeavesTextsWithoutExponentsAlone)

@@ -102,7 +102,7 @@ TEST(PointLinkStaleInput, AnswersThatWaitInTheLineAreNotTakenForTheNextAnswer)
     }
 }
 
-TEST(PointLinkRawLine, ALineThatNeverFallsQuietHoldsAFailedRequestOnlySoLong)
+TEST(PointLinkRawLine, ALineThatNeverFallsQuietHoldsAFailedRequestAndTheNextOnlySoLong)
 {
     kalvit_test::PseudoTerminal line;
     SerialPortNexilProtocol link(line.SlavePath().c_str());
@@ -122,6 +122,9 @@ TEST(PointLinkRawLine, ALineThatNeverFallsQuietHoldsAFailedRequestOnlySoLong)
         });
     EXPECT_EQ(CodeOf([&] { link.Identify(Address{1, 2, 3}); }), HeaderCorrupted);
     EXPECT_TRUE(chattering) << "the failed request waited for the line to fall quiet";
+    // The next request waits for the failed one's answer to pass, but not for ever.
+    EXPECT_EQ(CodeOf([&] { link.Identify(Address{1, 2, 3}); }), HeaderCorrupted);
+    EXPECT_TRUE(chattering) << "the next request waited for the line to fall quiet";
     stop = true;
     noise.join();
 }
