@@ -129,8 +129,9 @@ private:
 
 TEST_F(BusyInputTest, AltF4WhileADocumentIsReadEndsTheReadAndAsksAboutTheUnsavedTab)
 {
+    // Enough series that their fill outlasts by far the key's way through the display.
     std::string document = "<archive>";
-    for (int number = 1; number <= 20000; ++number)
+    for (int number = 1; number <= 60000; ++number)
         document += "<series number=\"" + std::to_string(number) + "\" name=\"S\"/>";
     document += "</archive>";
     const wxString path = folder.path() + "/large.xml";
@@ -153,7 +154,7 @@ TEST_F(BusyInputTest, AltF4WhileADocumentIsReadEndsTheReadAndAsksAboutTheUnsaved
     ASSERT_TRUE(input.Wait());
 
     EXPECT_EQ(seen.message, "All not save data be lost. Continue?");
-    EXPECT_LT(frame->GetTab(0)->GetSeriesList().series.size(), 20000u);
+    EXPECT_LT(frame->GetTab(0)->GetSeriesList().series.size(), 60000u);
     EXPECT_FALSE(frame->IsBusy());
 }
 
