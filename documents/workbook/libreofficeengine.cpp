@@ -1,7 +1,6 @@
 #include "documents/workbook/libreofficeengine.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -10,7 +9,6 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <com/sun/star/awt/XWindow2.hpp>
@@ -100,28 +98,6 @@ OUString FileUrl(const wxString& path)
         osl::FileBase::E_None)
         throw WorkbookFailure("no file URL for " + path.utf8_string());
     return url;
-}
-
-// The office makes its files private; what it makes for the operator (a workbook, a copy, the
-// lock file beside the workbook, which other users' offices read) gets the permissions that this
-// program gives any new file.
-void GiveNewFileMode(const wxString& path)
-{
-    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.compare(0, 6, "Umask:") == 0)
-            mode = (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) &
-                   ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    }
-    wxFileName absolute(path);
-    absolute.MakeAbsolute();
-    const std::string file(absolute.GetFullPath().fn_str());
-    struct stat made;
-    if (lstat(file.c_str(), &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == geteuid())
-        chmod(file.c_str(), mode);
 }
 
 beans::PropertyValue Property(const char* name, const uno::Any& value)
@@ -340,16 +316,21 @@ bool LibreOfficeEngine::Start()
 bool LibreOfficeEngine::Launch(const wxString& pipeName)
 {
     // The environment as the office's own start script has it, and the office's temporary files
-    // in its profile, so that they go with it.
-    return process.Start(
-        options.program.utf8_string(), StartArguments(options.headless, pipeName, profile.Url()),
-        {"SAL_ENABLE_FILE_LOCKING=1", "TMPDIR=" + std::string(profile.TempFolder().fn_str())});
+    // and pipes in its private folder, so that they go with it.
+    std::vector<std::string> environment =
+        OfficePipe::FolderEnvironment(std::string(profile.Folder().fn_str()));
+    if (environment.empty())
+        return false;
+    environment.push_back("SAL_ENABLE_FILE_LOCKING=1");
+    environment.push_back("TMPDIR=" + std::string(profile.TempFolder().fn_str()));
+    return process.Start(options.program.utf8_string(),
+                         StartArguments(options.headless, pipeName, profile.Url()), environment);
 }
 
 bool LibreOfficeEngine::Connect(const wxString& pipeName)
 {
     const Clock::time_point deadline = Clock::now() + options.startLimit;
-    const std::string path = OfficePipe::PathOf(pipeName);
+    const std::string path = OfficePipe::PathOf(std::string(profile.Folder().fn_str()), pipeName);
     auto pipe = std::make_shared<OfficePipe>();
     int restarts = 0;
     for (OfficePipe::Attempt attempt;
@@ -372,7 +353,6 @@ bool LibreOfficeEngine::Connect(const wxString& pipeName)
         std::lock_guard<std::mutex> lock(linkMutex);
         link = pipe;
     }
-    profile.RecordSockets(process.ListeningSockets());
     // The handshake waits on the peer: the watchdog cuts the pipe when it does not answer.
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -474,8 +454,6 @@ bool LibreOfficeEngine::OfficeAnswers()
 
 void LibreOfficeEngine::Terminate()
 {
-    // Seen before the kill, since a killed office leaves them behind.
-    profile.RecordSockets(process.ListeningSockets());
     // First, so that the bridge's end does not wait for a peer that does not answer.
     CutLink();
     process.KillGroup();
@@ -520,7 +498,6 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
                     throw;
                 }
                 uno::Reference<util::XCloseable>(created, uno::UNO_QUERY_THROW)->close(true);
-                GiveNewFileMode(path);
             }
             const uno::Reference<lang::XComponent> document = Load(uno->desktop, url, kind);
             const bool lockedElsewhere = wxFileName::FileExists(OfficeLockFilePath(path));
@@ -559,7 +536,6 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
             HoldDrawing();
             uno->sheet = uno::Reference<sheet::XSpreadsheetView>(controller, uno::UNO_QUERY_THROW)
                              ->getActiveSheet();
-            GiveNewFileMode(OfficeLockFilePath(path));
             access = WorkbookAccess::Opened;
         });
     return access;
@@ -655,7 +631,6 @@ void LibreOfficeEngine::StoreCopy(const wxString& path)
                         Properties({Property("FilterName",
                                              uno::Any(OUString::createFromAscii(kind.filter))),
                                     Property("Overwrite", uno::Any(true))}));
-                GiveNewFileMode(path);
             });
 }
 

@@ -78,8 +78,8 @@ public:
     pid_t OfficeProcessId() const { return process.Id(); }
     // The office's profile folder; empty when none runs.
     wxString ProfileFolder() const { return profile.Folder(); }
-    // The sockets on which the office was seen to listen.
-    const std::vector<std::string>& OfficeSockets() const { return profile.Sockets(); }
+    // The sockets on which the office listens; none when it does not run.
+    std::vector<std::string> OfficeSockets() const { return process.ListeningSockets(); }
 
 private:
     struct Uno;

@@ -13,7 +13,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,9 +48,6 @@ using Clock = std::chrono::steady_clock;
         dup2(null, STDOUT_FILENO);
     }
     close_range(3, ~0U, 0);
-    // The office's sockets, profile and temporary files are its own, whatever this program's
-    // mask: under a mask of 0 another user could drive the office through its pipe.
-    umask(S_IRWXG | S_IRWXO);
     execve(program, argv, envp);
     _exit(127);
 }

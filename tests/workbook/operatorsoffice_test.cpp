@@ -25,7 +25,7 @@ protected:
 
     std::string Operator(const std::vector<wxString>& command) const
     {
-        return Operate(options, command);
+        return Operate(options, *engine, command);
     }
 
     TempFolder folder;
