@@ -1,6 +1,7 @@
 #include "documents/workbook/libreofficeengine.h"
 
 #include <cstdlib>
+#include <future>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -798,25 +799,76 @@ void LibreOfficeEngine::CloseWorkbooks()
     profile.RecordWorkbook(wxString());
 }
 
+bool LibreOfficeEngine::AskToEnd(std::chrono::milliseconds limit,
+                                 const std::function<void()>& whileAsked)
+{
+    // With a window, the office asks the operator about his unsaved documents first: only then
+    // is he told that it waits for him.
+    bool asks = false;
+    watchdog.Arm(options.callLimit);
+    try
+    {
+        const uno::Reference<container::XEnumeration> components =
+            uno->desktop->getComponents()->createEnumeration();
+        while (!options.headless && !asks && components->hasMoreElements())
+        {
+            const uno::Reference<util::XModifiable> document(components->nextElement(),
+                                                             uno::UNO_QUERY);
+            asks = document.is() && document->isModified();
+        }
+    }
+    catch (const uno::Exception&)
+    {
+    }
+    watchdog.Arm(limit);
+    const uno::Reference<frame::XDesktop2> desktop = uno->desktop;
+    // On a thread of its own, so that the caller's thread goes on while the operator answers.
+    std::future<bool> ended = std::async(std::launch::async,
+                                         [desktop]
+                                         {
+                                             try
+                                             {
+                                                 return static_cast<bool>(desktop->terminate());
+                                             }
+                                             catch (const uno::Exception&)
+                                             {
+                                                 // The office may go before it answers.
+                                                 return true;
+                                             }
+                                         });
+    while (ended.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    {
+        if (asks && whileAsked)
+            whileAsked();
+    }
+    watchdog.Disarm();
+    return ended.get() || watchdog.Expired();
+}
+
 void LibreOfficeEngine::Quit()
 {
     CloseWorkbooks();
     if (IsRunning())
     {
-        // With a window, the office asks the operator about his unsaved documents first.
         const std::chrono::milliseconds limit =
             options.headless ? options.callLimit : options.answerLimit;
-        watchdog.Arm(limit);
-        try
-        {
-            uno->desktop->terminate();
-        }
-        catch (const uno::Exception&)
-        {
-            // The office may go before it answers.
-        }
-        watchdog.Disarm();
+        // No one can keep it: an office that refused to end is ended at once.
+        process.End(AskToEnd(limit, nullptr) ? limit : std::chrono::milliseconds(0));
+    }
+    Terminate();
+}
+
+bool LibreOfficeEngine::QuitUnlessKept(const std::function<void()>& whileAsked)
+{
+    CloseWorkbooks();
+    if (IsRunning())
+    {
+        const std::chrono::milliseconds limit =
+            options.headless ? options.callLimit : options.answerLimit;
+        if (!AskToEnd(limit, whileAsked) && IsRunning())
+            return false;
         process.End(limit);
     }
     Terminate();
+    return true;
 }

@@ -73,6 +73,7 @@ public:
     void ShowWorkbook() override;
     void CloseWorkbooks() override;
     void Quit() override;
+    bool QuitUnlessKept(const std::function<void()>& whileAsked) override;
 
     // The office's process, which is also its process group; 0 when none runs.
     pid_t OfficeProcessId() const { return process.Id(); }
@@ -100,6 +101,10 @@ private:
     // neither draws it nor marks it modified (it does once they are unlocked).
     void HoldDrawing();
     void ReleaseDrawing();
+    // Asks the office to end, giving it up to limit, while calling whileAsked when the office
+    // asks the operator about his unsaved documents first; false when it refused to end (he
+    // answered Cancel). Ended by the watchdog or gone, it counts as ended.
+    bool AskToEnd(std::chrono::milliseconds limit, const std::function<void()>& whileAsked);
     // Ends the office at once and forgets everything of it.
     void Terminate();
 
