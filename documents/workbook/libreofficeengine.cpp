@@ -453,8 +453,41 @@ bool LibreOfficeEngine::OfficeAnswers()
     }
 }
 
+void LibreOfficeEngine::RenewWhenGrown()
+{
+    if (!IsRunning())
+        return;
+    // Its first workbook makes the office grow the most: it is measured after that one.
+    if (++opened <= 2)
+    {
+        settledSize = process.ResidentSize();
+        return;
+    }
+    if (process.ResidentSize() <= settledSize + options.growthBound)
+        return;
+    // The operator's documents stay with the office that holds them.
+    bool empty = false;
+    watchdog.Arm(options.callLimit);
+    try
+    {
+        empty = !uno->desktop->getComponents()->createEnumeration()->hasMoreElements();
+    }
+    catch (const uno::Exception&)
+    {
+    }
+    watchdog.Disarm();
+    if (!empty)
+        return;
+    Quit();
+    // The workbook about to open is the fresh office's first.
+    if (Start())
+        opened = 1;
+}
+
 void LibreOfficeEngine::Terminate()
 {
+    opened = 0;
+    settledSize = 0;
     // First, so that the bridge's end does not wait for a peer that does not answer.
     CutLink();
     process.KillGroup();
@@ -476,6 +509,7 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
         throw WorkbookFailure("no workbook kind for " + path.utf8_string());
     if (IsRunning() && uno->document.is())
         CloseWorkbooks();
+    RenewWhenGrown();
     OfficeProfile::RemoveStaleLock(path);
     WorkbookAccess access = WorkbookAccess::ReadOnly;
     // Before the office makes the lock file, which a kill from now on would leave behind.

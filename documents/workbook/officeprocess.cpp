@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include <dirent.h>
@@ -186,6 +187,20 @@ std::vector<std::string> OfficeProcess::ListeningSockets() const
             paths.push_back(path);
     }
     return paths;
+}
+
+std::size_t OfficeProcess::ResidentSize() const
+{
+    const pid_t running = pid;
+    std::ifstream status("/proc/" + std::to_string(running) + "/status");
+    std::string line;
+    while (running != 0 && std::getline(status, line))
+    {
+        // "VmRSS:    123456 kB"
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return static_cast<std::size_t>(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+    }
+    return 0;
 }
 
 bool OfficeProcess::WaitForExit(std::chrono::milliseconds limit)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     void End(std::chrono::milliseconds limit);
     // The paths of the Unix sockets on which the program listens; none when it does not run.
     std::vector<std::string> ListeningSockets() const;
+    // The program's resident memory in bytes; 0 when it does not run.
+    std::size_t ResidentSize() const;
     // The program's process id, which is also its group's; 0 when none runs.
     pid_t Id() const { return pid; }
 

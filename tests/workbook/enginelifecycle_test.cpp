@@ -424,6 +424,45 @@ INSTANTIATE_TEST_SUITE_P(AnyMoment, KilledStart,
                                                                  : "OnceTheOfficeListens";
                          });
 
+// Writes texts into many cells of the open workbook, so that the office grows.
+void Grow(LibreOfficeEngine& engine)
+{
+    const wxString text(wxUniChar('x'), 2000);
+    for (int row = 1; row <= 300; ++row)
+        engine.SetCellText(wxString::Format("B%d", row), text);
+}
+
+// An office that grew beyond its bound since its first workbooks: the next open starts a fresh
+// one in its place, but not while a document of the operator's is open in it.
+TEST(GrownOffice, IsRenewedAtTheNextOpenUnlessADocumentOfTheOperatorsIsOpenInIt)
+{
+    TempFolder folder;
+    const wxString path = folder.File("calc.xls");
+    LibreOfficeOptions options = OperatedOptions();
+    options.growthBound = 0;
+    LibreOfficeEngine engine(options);
+    ASSERT_TRUE(engine.Start());
+    // The first two set the size that it grows from.
+    ASSERT_EQ(engine.OpenWorkbook(path, true), WorkbookAccess::Opened);
+    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    const pid_t first = engine.OfficeProcessId();
+    Grow(engine);
+
+    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    const pid_t renewed = engine.OfficeProcessId();
+    EXPECT_NE(renewed, first);
+    EXPECT_NE(kill(first, 0), 0) << "the grown office was left";
+    EXPECT_EQ(engine.GetCell("B1").text, wxString(wxUniChar('x'), 2000)) << "it was not saved";
+
+    const wxString own = folder.File("own.ods");
+    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    Operate(options, engine, {"edit", own, "A1", "5"});
+    Grow(engine);
+    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    EXPECT_EQ(engine.OfficeProcessId(), renewed);
+    EXPECT_EQ(Operate(options, engine, {"state", own}), "modified");
+}
+
 // A temporary folder whose path leaves no room for the pipes' paths in a folder made there.
 TEST(LongTemporaryFolder, TheOfficesFolderIsMadeInTmpAndTheEngineStarts)
 {
