@@ -92,9 +92,14 @@ def close(context, desktop, path):
     document.close(True)
 
 
+# The accessible roles of a question's window (com.sun.star.accessibility.AccessibleRole).
+QUESTION_ROLES = (2, 12)  # ALERT, DIALOG
+
+
 def answer(context, desktop, button):
     test = context.ServiceManager.createInstanceWithContext(
         "com.sun.star.ui.test.UITest", context)
+    toolkit = context.ServiceManager.createInstanceWithContext("com.sun.star.awt.Toolkit", context)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         try:
@@ -103,6 +108,11 @@ def answer(context, desktop, button):
                 question.getChild(button).executeAction("CLICK", ())
                 print(button)
                 return
+            # The question may stand without the focus, as the operator finds it on his screen.
+            for index in range(toolkit.getTopWindowCount()):
+                window = toolkit.getTopWindow(index)
+                if window.getAccessibleContext().getAccessibleRole() in QUESTION_ROLES:
+                    window.setFocus()
         except Exception:
             pass
         time.sleep(0.05)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "documents/workbook/excelreport.h"
 #include "documents/workbook/workbookfailure.h"
@@ -174,8 +175,12 @@ TEST_P(OperatorsQuestion, CancelKeepsTheOfficeWithHisDocumentOnlyWhereHeMayKeepI
                   !GetParam().kept);
     else
     {
+        // He answers once the question stands: a call of his at the very start of the end was
+        // seen to keep the office from asking.
+        std::thread ending([&] { engine.Quit(); });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         answer();
-        engine.Quit();
+        ending.join();
     }
     if (answered.valid())
     {
