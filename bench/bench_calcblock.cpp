@@ -11,6 +11,7 @@
 #include "device/datatype.h"
 #include "device/serialportnexilprotocol.h"
 #include "documents/workbook/excelreport.h"
+#include "documents/workbook/workbookfailure.h"
 #include "tests/sim/simulatedpoint.h"
 #include "tests/workbook/observedengine.h"
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/filename.h>
@@ -186,8 +188,18 @@ void Print(const char* label, const Costs& costs)
                 save.first, read.second, read.first, costs.point.count(), rest);
 }
 
-// Runs the cold block and the warm rounds with or without the office's window, printing each;
-// the warm median in ms, or a negative value when a block failed.
+// The office's resident memory in MB.
+double OfficeMegabytes(const Bench& bench)
+{
+    return static_cast<double>(bench.engine->real.OfficeResidentSize()) / (1 << 20);
+}
+
+// After this many blocks the office's memory is taken as the base that later blocks add to.
+constexpr int SettledRounds = 10;
+
+// Runs the cold block and the warm rounds with or without the office's window, printing each,
+// and the office's memory after them; the warm median in ms, or a negative value when a block
+// failed.
 double RunBlocks(const char* engineKind, bool headless, int warmRounds, const wxString& path,
                  const SeriesList& list, const PointInfo& info, const std::string& port)
 {
@@ -196,6 +208,7 @@ double RunBlocks(const char* engineKind, bool headless, int warmRounds, const wx
                 "open", "writes", "write ms", "save", "reads", "read ms", "point", "other");
     Bench bench(path, port, headless);
     std::vector<double> warm;
+    double settled = 0;
     for (int round = 0; round <= warmRounds; ++round)
     {
         if (!bench.Run(list, info))
@@ -206,9 +219,56 @@ double RunBlocks(const char* engineKind, bool headless, int warmRounds, const wx
         Print(round == 0 ? "cold" : "warm", bench.costs);
         if (round > 0)
             warm.push_back(bench.costs.total.count());
+        if (round + 1 == SettledRounds)
+            settled = OfficeMegabytes(bench);
     }
+    const double last = OfficeMegabytes(bench);
+    std::printf("office memory after %d blocks: %.0f MB", warmRounds + 1, last);
+    if (warmRounds + 1 > SettledRounds)
+        std::printf(", after the first %d: %.0f MB, growth since %+.0f MB (aim at most 50 MB "
+                    "over 100 blocks)",
+                    SettledRounds, settled, last - settled);
+    std::printf("\n");
     std::sort(warm.begin(), warm.end());
     return warm[warm.size() / 2];
+}
+
+// A day's work with the office's window: blocks on new workbooks, each left open in the window
+// and run again, as the operator types his formulas between them; prints the office's memory
+// after the first blocks and at the end, and how many blocks failed.
+void RunDayOfWork(int blocks, const wxString& folder, const SeriesList& list, const PointInfo& info)
+{
+    Bench bench(wxString(), std::string(), false);
+    double settled = 0;
+    int failed = 0;
+    for (int block = 0; block < blocks; block += 2)
+    {
+        bench.report->SetFileName(
+            wxFileName(folder, wxString::Format("day-%d.xls", block)).GetFullPath());
+        if (bench.report->Export(list, info, SeriesCount - 1))
+            bench.report->ShowExcel();
+        else
+            ++failed;
+        try
+        {
+            if (!bench.report->Export(list, info, SeriesCount - 1))
+                ++failed;
+            bench.report->ReadEvaluatedParams(info);
+            bench.report->ReadDisplayLines();
+        }
+        catch (const WorkbookFailure&)
+        {
+            ++failed;
+        }
+        bench.report->CloseExcel();
+        if (block + 2 == SettledRounds)
+            settled = OfficeMegabytes(bench);
+    }
+    const double last = OfficeMegabytes(bench);
+    std::printf("a day's work with the window, %d blocks on %d new workbooks each run again: "
+                "office memory after the first %d blocks %.0f MB, after all %.0f MB, growth "
+                "%+.0f MB (aim at most 50 MB over 100 blocks); %d blocks failed\n",
+                blocks, blocks / 2, SettledRounds, settled, last, last - settled, failed);
 }
 
 } // namespace
@@ -216,6 +276,7 @@ double RunBlocks(const char* engineKind, bool headless, int warmRounds, const wx
 int main(int argc, char** argv)
 {
     const int warmRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int dayBlocks = argc > 2 ? std::max(SettledRounds, std::atoi(argv[2])) : 100;
     const wxString folder = wxFileName::CreateTempFileName("kalvit-bench");
     wxRemoveFile(folder);
     wxFileName::Mkdir(folder);
@@ -252,6 +313,8 @@ int main(int argc, char** argv)
                         windowed, windowed / 2000.0, windowed / headless);
         else if (!ProgramHasDisplay())
             std::printf("no display: the case with the window needs one (xvfb-run)\n");
+        if (status == 0 && ProgramHasDisplay())
+            RunDayOfWork(dayBlocks, folder, list, info);
     }
     std::printf(
         "start, open, save and other in ms; open: closing what the last block left, opening "

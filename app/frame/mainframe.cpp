@@ -352,6 +352,12 @@ void MainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // Cancel at Calc's own question keeps the program as No at this one does.
+    if (event.CanVeto() && !QuitCalc())
+    {
+        event.Veto();
+        return;
+    }
     AppSettings.width = GetSize().GetWidth();
     AppSettings.height = GetSize().GetHeight();
     AppSettings.x = GetPosition().x;

@@ -109,6 +109,9 @@ public:
     // The tab's series up to and including the one at lastIndex go into the workbook at path.
     void RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path);
     void ApplyCalcBlockResult(MainPanel& tab, PointInfo& info);
+    // Ends Calc at the program's end, unless the operator keeps it at its question about his own
+    // unsaved documents: false then. Meanwhile the frame paints and a notice names the question.
+    bool QuitCalc();
 
     // Dynamic parameters of a series and of the point.
     void OnDynParamsSeries(wxCommandEvent& event);

@@ -1,10 +1,14 @@
 #include "app/frame/mainframe.h"
 
+#include <optional>
+
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "app/dialogs/displaylinesbox.h"
+#include "app/frame/busynotice.h"
 #include "app/frame/dataexchangeerror.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/panelseries.h"
@@ -15,6 +19,21 @@
 #include "documents/workbook/workbookkind.h"
 #include "series/series.h"
 #include "series/serieslist.h"
+
+bool MainFrame::QuitCalc()
+{
+    std::optional<BusyNotice> notice;
+    return excelReport->QuitExcel(
+        [&]
+        {
+            if (!notice)
+                notice.emplace(_("Calc asks whether to save your documents before it closes: "
+                                 "answer it in Calc's window."),
+                               this);
+            else if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                loop->YieldFor(wxEVT_CATEGORY_UI);
+        });
+}
 
 void MainFrame::OnCalcBlock(wxCommandEvent&)
 {

@@ -103,6 +103,11 @@ void ExcelReport::CloseExcel()
     sheet.CloseAndQuit();
 }
 
+bool ExcelReport::QuitExcel(const std::function<void()>& whileAsked)
+{
+    return sheet.Quit(whileAsked);
+}
+
 void ExcelReport::ShowExcel()
 {
     sheet.Show();

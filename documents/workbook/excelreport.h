@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     void SetFileName(const wxString& path) { workbookPath = path; }
     // Closes the workbook; the engine stays started.
     void CloseExcel();
+    // Closes the workbook and ends the engine, unless the operator keeps it at its question
+    // about his own unsaved documents (false); whileAsked is called while it waits for him.
+    bool QuitExcel(const std::function<void()>& whileAsked);
     // Hands the workbook that the last block left open (a new one, or one that a failure left)
     // to the operator, in the engine's window; the block writes it unseen.
     void ShowExcel();

@@ -123,6 +123,11 @@ void ExcelSheet::CloseAndQuit()
     application->CloseWorkbooks();
 }
 
+bool ExcelSheet::Quit(const std::function<void()>& whileAsked)
+{
+    return application->QuitUnlessKept(whileAsked);
+}
+
 void ExcelSheet::Show()
 {
     application->ShowWorkbook();

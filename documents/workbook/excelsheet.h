@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     // documents stay open, and the engine stays started for the next Open. Does nothing before
     // the first start.
     void CloseAndQuit();
+    // Closes the workbook as CloseAndQuit does and ends the engine, unless the operator keeps it
+    // at its question about his own unsaved documents: then false, and the engine runs on.
+    // whileAsked is called while the engine waits for his answer.
+    bool Quit(const std::function<void()>& whileAsked);
     // Hands the open workbook to the operator: until then it is neither shown nor drawn.
     void Show();
     void Save();

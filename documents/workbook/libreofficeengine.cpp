@@ -1,7 +1,7 @@
 #include "documents/workbook/libreofficeengine.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <future>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -10,7 +10,6 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <com/sun/star/awt/XWindow2.hpp>
@@ -100,28 +99,6 @@ OUString FileUrl(const wxString& path)
         osl::FileBase::E_None)
         throw WorkbookFailure("no file URL for " + path.utf8_string());
     return url;
-}
-
-// The office makes its files private; what it makes for the operator (a workbook, a copy, the
-// lock file beside the workbook, which other users' offices read) gets the permissions that this
-// program gives any new file.
-void GiveNewFileMode(const wxString& path)
-{
-    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.compare(0, 6, "Umask:") == 0)
-            mode = (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) &
-                   ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    }
-    wxFileName absolute(path);
-    absolute.MakeAbsolute();
-    const std::string file(absolute.GetFullPath().fn_str());
-    struct stat made;
-    if (lstat(file.c_str(), &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == geteuid())
-        chmod(file.c_str(), mode);
 }
 
 beans::PropertyValue Property(const char* name, const uno::Any& value)
@@ -340,16 +317,21 @@ bool LibreOfficeEngine::Start()
 bool LibreOfficeEngine::Launch(const wxString& pipeName)
 {
     // The environment as the office's own start script has it, and the office's temporary files
-    // in its profile, so that they go with it.
-    return process.Start(
-        options.program.utf8_string(), StartArguments(options.headless, pipeName, profile.Url()),
-        {"SAL_ENABLE_FILE_LOCKING=1", "TMPDIR=" + std::string(profile.TempFolder().fn_str())});
+    // and pipes in its private folder, so that they go with it.
+    std::vector<std::string> environment =
+        OfficePipe::FolderEnvironment(std::string(profile.Folder().fn_str()));
+    if (environment.empty())
+        return false;
+    environment.push_back("SAL_ENABLE_FILE_LOCKING=1");
+    environment.push_back("TMPDIR=" + std::string(profile.TempFolder().fn_str()));
+    return process.Start(options.program.utf8_string(),
+                         StartArguments(options.headless, pipeName, profile.Url()), environment);
 }
 
 bool LibreOfficeEngine::Connect(const wxString& pipeName)
 {
     const Clock::time_point deadline = Clock::now() + options.startLimit;
-    const std::string path = OfficePipe::PathOf(pipeName);
+    const std::string path = OfficePipe::PathOf(std::string(profile.Folder().fn_str()), pipeName);
     auto pipe = std::make_shared<OfficePipe>();
     int restarts = 0;
     for (OfficePipe::Attempt attempt;
@@ -372,7 +354,6 @@ bool LibreOfficeEngine::Connect(const wxString& pipeName)
         std::lock_guard<std::mutex> lock(linkMutex);
         link = pipe;
     }
-    profile.RecordSockets(process.ListeningSockets());
     // The handshake waits on the peer: the watchdog cuts the pipe when it does not answer.
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -472,10 +453,41 @@ bool LibreOfficeEngine::OfficeAnswers()
     }
 }
 
+void LibreOfficeEngine::RenewWhenGrown()
+{
+    if (!IsRunning())
+        return;
+    // Its first workbook makes the office grow the most: it is measured after that one.
+    if (++opened <= 2)
+    {
+        settledSize = process.ResidentSize();
+        return;
+    }
+    if (process.ResidentSize() <= settledSize + options.growthBound)
+        return;
+    // The operator's documents stay with the office that holds them.
+    bool empty = false;
+    watchdog.Arm(options.callLimit);
+    try
+    {
+        empty = !uno->desktop->getComponents()->createEnumeration()->hasMoreElements();
+    }
+    catch (const uno::Exception&)
+    {
+    }
+    watchdog.Disarm();
+    if (!empty)
+        return;
+    Quit();
+    // The workbook about to open is the fresh office's first.
+    if (Start())
+        opened = 1;
+}
+
 void LibreOfficeEngine::Terminate()
 {
-    // Seen before the kill, since a killed office leaves them behind.
-    profile.RecordSockets(process.ListeningSockets());
+    opened = 0;
+    settledSize = 0;
     // First, so that the bridge's end does not wait for a peer that does not answer.
     CutLink();
     process.KillGroup();
@@ -497,6 +509,7 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
         throw WorkbookFailure("no workbook kind for " + path.utf8_string());
     if (IsRunning() && uno->document.is())
         CloseWorkbooks();
+    RenewWhenGrown();
     OfficeProfile::RemoveStaleLock(path);
     WorkbookAccess access = WorkbookAccess::ReadOnly;
     // Before the office makes the lock file, which a kill from now on would leave behind.
@@ -520,7 +533,6 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
                     throw;
                 }
                 uno::Reference<util::XCloseable>(created, uno::UNO_QUERY_THROW)->close(true);
-                GiveNewFileMode(path);
             }
             const uno::Reference<lang::XComponent> document = Load(uno->desktop, url, kind);
             const bool lockedElsewhere = wxFileName::FileExists(OfficeLockFilePath(path));
@@ -559,7 +571,6 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
             HoldDrawing();
             uno->sheet = uno::Reference<sheet::XSpreadsheetView>(controller, uno::UNO_QUERY_THROW)
                              ->getActiveSheet();
-            GiveNewFileMode(OfficeLockFilePath(path));
             access = WorkbookAccess::Opened;
         });
     return access;
@@ -655,7 +666,6 @@ void LibreOfficeEngine::StoreCopy(const wxString& path)
                         Properties({Property("FilterName",
                                              uno::Any(OUString::createFromAscii(kind.filter))),
                                     Property("Overwrite", uno::Any(true))}));
-                GiveNewFileMode(path);
             });
 }
 
@@ -823,25 +833,76 @@ void LibreOfficeEngine::CloseWorkbooks()
     profile.RecordWorkbook(wxString());
 }
 
+bool LibreOfficeEngine::AskToEnd(std::chrono::milliseconds limit,
+                                 const std::function<void()>& whileAsked)
+{
+    // With a window, the office asks the operator about his unsaved documents first: only then
+    // is he told that it waits for him.
+    bool asks = false;
+    watchdog.Arm(options.callLimit);
+    try
+    {
+        const uno::Reference<container::XEnumeration> components =
+            uno->desktop->getComponents()->createEnumeration();
+        while (!options.headless && !asks && components->hasMoreElements())
+        {
+            const uno::Reference<util::XModifiable> document(components->nextElement(),
+                                                             uno::UNO_QUERY);
+            asks = document.is() && document->isModified();
+        }
+    }
+    catch (const uno::Exception&)
+    {
+    }
+    watchdog.Arm(limit);
+    const uno::Reference<frame::XDesktop2> desktop = uno->desktop;
+    // On a thread of its own, so that the caller's thread goes on while the operator answers.
+    std::future<bool> ended = std::async(std::launch::async,
+                                         [desktop]
+                                         {
+                                             try
+                                             {
+                                                 return static_cast<bool>(desktop->terminate());
+                                             }
+                                             catch (const uno::Exception&)
+                                             {
+                                                 // The office may go before it answers.
+                                                 return true;
+                                             }
+                                         });
+    while (ended.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    {
+        if (asks && whileAsked)
+            whileAsked();
+    }
+    watchdog.Disarm();
+    return ended.get() || watchdog.Expired();
+}
+
 void LibreOfficeEngine::Quit()
 {
     CloseWorkbooks();
     if (IsRunning())
     {
-        // With a window, the office asks the operator about his unsaved documents first.
         const std::chrono::milliseconds limit =
             options.headless ? options.callLimit : options.answerLimit;
-        watchdog.Arm(limit);
-        try
-        {
-            uno->desktop->terminate();
-        }
-        catch (const uno::Exception&)
-        {
-            // The office may go before it answers.
-        }
-        watchdog.Disarm();
+        // No one can keep it: an office that refused to end is ended at once.
+        process.End(AskToEnd(limit, nullptr) ? limit : std::chrono::milliseconds(0));
+    }
+    Terminate();
+}
+
+bool LibreOfficeEngine::QuitUnlessKept(const std::function<void()>& whileAsked)
+{
+    CloseWorkbooks();
+    if (IsRunning())
+    {
+        const std::chrono::milliseconds limit =
+            options.headless ? options.callLimit : options.answerLimit;
+        if (!AskToEnd(limit, whileAsked) && IsRunning())
+            return false;
         process.End(limit);
     }
     Terminate();
+    return true;
 }

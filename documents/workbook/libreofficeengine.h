@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,11 @@ struct LibreOfficeOptions
     // window: about a formula left in the workbook's cell that it would correct, or about his
     // unsaved documents when it is asked to end.
     std::chrono::milliseconds answerLimit{std::chrono::minutes(5)};
+    // How much the office may grow, in bytes, beyond its size when its second workbook opened,
+    // before a block starts a fresh office in its place, at a moment when no document of the
+    // operator's is open in it: with its window the office keeps some memory of every workbook
+    // that it showed.
+    std::size_t growthBound = std::size_t(40) << 20;
     // The name of the office's pipe; empty for a fresh one that no one can guess at every start.
     // Tests name it to play another user who took the name first.
     wxString pipeName;
@@ -73,13 +79,16 @@ public:
     void ShowWorkbook() override;
     void CloseWorkbooks() override;
     void Quit() override;
+    bool QuitUnlessKept(const std::function<void()>& whileAsked) override;
 
     // The office's process, which is also its process group; 0 when none runs.
     pid_t OfficeProcessId() const { return process.Id(); }
+    // The office's resident memory in bytes; 0 when none runs.
+    std::size_t OfficeResidentSize() const { return process.ResidentSize(); }
     // The office's profile folder; empty when none runs.
     wxString ProfileFolder() const { return profile.Folder(); }
-    // The sockets on which the office was seen to listen.
-    const std::vector<std::string>& OfficeSockets() const { return profile.Sockets(); }
+    // The sockets on which the office listens; none when it does not run.
+    std::vector<std::string> OfficeSockets() const { return process.ListeningSockets(); }
 
 private:
     struct Uno;
@@ -100,6 +109,13 @@ private:
     // neither draws it nor marks it modified (it does once they are unlocked).
     void HoldDrawing();
     void ReleaseDrawing();
+    // Asks the office to end, giving it up to limit, while calling whileAsked when the office
+    // asks the operator about his unsaved documents first; false when it refused to end (he
+    // answered Cancel). Ended by the watchdog or gone, it counts as ended.
+    bool AskToEnd(std::chrono::milliseconds limit, const std::function<void()>& whileAsked);
+    // Starts a fresh office in place of one that grew beyond its bound, when nothing is open in
+    // it.
+    void RenewWhenGrown();
     // Ends the office at once and forgets everything of it.
     void Terminate();
 
@@ -111,4 +127,8 @@ private:
     // After the process and the link: it cuts and kills them, so it must go first.
     Watchdog watchdog;
     std::unique_ptr<Uno> uno;
+    // The workbooks that the office opened, and its resident size when the second one opened,
+    // the one that it grows from.
+    int opened = 0;
+    std::size_t settledSize = 0;
 };

@@ -1,7 +1,9 @@
 #include "documents/workbook/officepipe.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -27,22 +29,61 @@ wxString OfficePipe::RandomName()
     return name;
 }
 
-std::string OfficePipe::PathOf(const wxString& name)
+namespace
 {
-    // As the office's runtime chooses the folder and names the file.
-    const char* folder = access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
-    return std::string(folder) + "/OSL_PIPE_" + std::to_string(geteuid()) + "_" +
-           name.utf8_string();
+
+// The longest name that the office gives a pipe: that of the pipe by which a second office of the
+// same profile finds the first, named after a hash of the profile's path.
+constexpr std::string_view kLongestOfficePipe = "SingleOfficeIPC_0123456789abcdef0123456789abcdef";
+
+std::string SocketName(const std::string& name)
+{
+    // As the office's runtime names the file.
+    return "OSL_PIPE_" + std::to_string(geteuid()) + "_" + name;
+}
+
+bool IsPrivateFolder(const std::string& folder)
+{
+    struct stat status;
+    return lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+} // namespace
+
+std::vector<std::string> OfficePipe::FolderEnvironment(const std::string& folder)
+{
+    struct stat status;
+    if (stat(KALVIT_PIPE_FOLDER_LIBRARY, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    std::string preload = std::string("LD_PRELOAD=") + KALVIT_PIPE_FOLDER_LIBRARY;
+    // What the program's own environment preloads stays, after it.
+    if (const char* others = std::getenv("LD_PRELOAD"); others != nullptr && *others != '\0')
+        preload.append(":").append(others);
+    return {preload, "OSL_SOCKET_PATH=" + folder};
+}
+
+bool OfficePipe::FitsIn(const std::string& folder)
+{
+    return (folder + "/" + SocketName(std::string(kLongestOfficePipe))).size() <
+           sizeof(sockaddr_un::sun_path);
+}
+
+std::string OfficePipe::PathOf(const std::string& folder, const wxString& name)
+{
+    return folder + "/" + SocketName(name.utf8_string());
 }
 
 OfficePipe::Attempt OfficePipe::Connect(const std::string& path)
 {
+    // The folder decides who may reach the socket, whatever mode the office's file mask gives it.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (path.find('/') == std::string::npos || !IsPrivateFolder(folder))
+        return Attempt::Refused;
     struct stat status;
     if (lstat(path.c_str(), &status) != 0)
         return errno == ENOENT ? Attempt::NotYet : Attempt::Refused;
-    // Any other user may have made it, and the office makes its own reachable by this user only.
-    if (!S_ISSOCK(status.st_mode) || status.st_uid != geteuid() ||
-        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    if (!S_ISSOCK(status.st_mode) || status.st_uid != geteuid())
         return Attempt::Refused;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

@@ -2,13 +2,16 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
-// The client end of the office's pipe: a Unix socket in the shared temporary folder, where anyone
-// may create a file first. Only a socket of this user that no one else can reach is taken, and
-// only a peer of this user; another thread can cut the connection at any moment, which ends a
-// read or write that waits on a peer that never answers.
+// The client end of the office's pipe: a Unix socket in the office's private folder, where the
+// office makes all of its pipes (it would make them in the shared temporary folder otherwise,
+// where anyone may see them and create a file first). Only a socket of this user in a folder of
+// this user that no one else may enter is taken, and only a peer of this user; another thread can
+// cut the connection at any moment, which ends a read or write that waits on a peer that never
+// answers.
 class OfficePipe
 {
 public:
@@ -30,8 +33,14 @@ public:
     // "kalvit-" and 128 bits of the system's random source in hex, so that no one can make the
     // socket before the office does; empty when the random source fails.
     static wxString RandomName();
-    // Where the office makes the socket of a pipe of that name.
-    static std::string PathOf(const wxString& name);
+    // The entries ("NAME=value") of the environment under which the office, or another program
+    // of its runtime, makes and finds its pipes in folder; none when the library that the office
+    // needs for that is missing.
+    static std::vector<std::string> FolderEnvironment(const std::string& folder);
+    // Whether every pipe that the office makes in folder has a path that a socket can take.
+    static bool FitsIn(const std::string& folder);
+    // Where the office makes the socket of a pipe of that name in folder.
+    static std::string PathOf(const std::string& folder, const wxString& name);
 
     // One try, without waiting: a peer that does not accept cannot hold it.
     Attempt Connect(const std::string& path);

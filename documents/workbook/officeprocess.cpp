@@ -8,12 +8,12 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,9 +49,6 @@ using Clock = std::chrono::steady_clock;
         dup2(null, STDOUT_FILENO);
     }
     close_range(3, ~0U, 0);
-    // The office's sockets, profile and temporary files are its own, whatever this program's
-    // mask: under a mask of 0 another user could drive the office through its pipe.
-    umask(S_IRWXG | S_IRWXO);
     execve(program, argv, envp);
     _exit(127);
 }
@@ -190,6 +187,20 @@ std::vector<std::string> OfficeProcess::ListeningSockets() const
             paths.push_back(path);
     }
     return paths;
+}
+
+std::size_t OfficeProcess::ResidentSize() const
+{
+    const pid_t running = pid;
+    std::ifstream status("/proc/" + std::to_string(running) + "/status");
+    std::string line;
+    while (running != 0 && std::getline(status, line))
+    {
+        // "VmRSS:    123456 kB"
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return static_cast<std::size_t>(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+    }
+    return 0;
 }
 
 bool OfficeProcess::WaitForExit(std::chrono::milliseconds limit)

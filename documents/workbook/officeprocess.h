@@ -2,14 +2,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
-// One run of the office program in a process group of its own. The program is killed when the
-// thread that started it ends, so start it from the thread that lives as long as the program
-// (the GUI thread): no office outlives a program that crashed.
+// One run of the office program in a process group of its own, under this program's file mask. The
+// program is killed when the thread that started it ends, so start it from the thread that lives as
+// long as the program (the GUI thread): no office outlives a program that crashed.
 class OfficeProcess
 {
 public:
@@ -35,9 +36,10 @@ public:
     // Gives the program up to limit to exit by itself, then asks the group to end, then kills
     // it; reaps the program.
     void End(std::chrono::milliseconds limit);
-    // The paths of the Unix sockets on which the program listens, which it leaves behind when it
-    // is killed; none when it does not run.
+    // The paths of the Unix sockets on which the program listens; none when it does not run.
     std::vector<std::string> ListeningSockets() const;
+    // The program's resident memory in bytes; 0 when it does not run.
+    std::size_t ResidentSize() const;
     // The program's process id, which is also its group's; 0 when none runs.
     pid_t Id() const { return pid; }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,13 +23,15 @@
 #include <wx/filesys.h>
 #include <wx/wfstream.h>
 
+#include "documents/workbook/officepipe.h"
+
 namespace
 {
 
-constexpr char kFolderPrefix[] = "kalvit-office-";
+// Short, since the office's pipes lie in the folder and a socket's path is short.
+constexpr char kFolderPrefix[] = "kalvit-";
 // What the office leaves outside the folder, as NUL-separated pairs of a kind and a path.
 constexpr char kRecordName[] = "kalvit-record";
-constexpr char kSocketKind[] = "socket";
 constexpr char kWorkbookKind[] = "workbook";
 // Larger than any record: one that is not is no record of ours.
 constexpr std::streamsize kMaxRecord = 1 << 16;
@@ -204,6 +208,16 @@ bool IsThisHost(const std::string& host)
     return host == own || host.compare(0, own.size() + 1, own + ".") == 0;
 }
 
+// Where the folders are made: the temporary folder, or /tmp when a socket's path in a folder made
+// there would be too long.
+std::vector<wxString> TemporaryFolders()
+{
+    std::vector<wxString> folders{wxFileName::DirName(wxFileName::GetTempDir()).GetPath()};
+    if (folders.front() != "/tmp")
+        folders.emplace_back("/tmp");
+    return folders;
+}
+
 wxString FolderUrl(const wxString& folder)
 {
     return wxFileName::FileNameToURL(wxFileName(folder));
@@ -225,9 +239,7 @@ void RemoveProfileFolder(const wxString& folder)
         std::string path;
         while (std::getline(fields, kind, '\0') && std::getline(fields, path, '\0'))
         {
-            if (kind == kSocketKind && OwnedByThisUser(path, S_IFSOCK))
-                unlink(path.c_str());
-            else if (kind == kWorkbookKind)
+            if (kind == kWorkbookKind)
                 RemoveLockFile(FromNative(path), FolderUrl(folder));
         }
     }
@@ -256,8 +268,14 @@ bool OfficeProfile::Create(const wxString& programFolder, const wxString& locale
     const pid_t self = getpid();
     const wxString name = wxString::Format("%s%ld-%llu-XXXXXX", kFolderPrefix,
                                            static_cast<long>(self), StartOf(self).value_or(0));
-    std::string pattern = Native(wxFileName(wxFileName::GetTempDir(), name).GetFullPath());
-    if (mkdtemp(pattern.data()) == nullptr)
+    std::string pattern;
+    for (const wxString& temporary : TemporaryFolders())
+    {
+        pattern = Native(wxFileName(temporary, name).GetFullPath());
+        if (OfficePipe::FitsIn(pattern))
+            break;
+    }
+    if (!OfficePipe::FitsIn(pattern) || mkdtemp(pattern.data()) == nullptr)
         return false;
     folder = FromNative(pattern);
     const std::string user = pattern + "/user";
@@ -279,21 +297,6 @@ wxString OfficeProfile::TempFolder() const
     return wxFileName(folder, "tmp").GetFullPath();
 }
 
-void OfficeProfile::RecordSockets(const std::vector<std::string>& paths)
-{
-    bool added = false;
-    for (const std::string& path : paths)
-    {
-        if (std::find(sockets.begin(), sockets.end(), path) == sockets.end())
-        {
-            sockets.push_back(path);
-            added = true;
-        }
-    }
-    if (added)
-        WriteRecord();
-}
-
 void OfficeProfile::RecordWorkbook(const wxString& path)
 {
     // Whole, for a later program that may work in another folder.
@@ -311,27 +314,29 @@ void OfficeProfile::Remove()
     if (!folder.empty())
         RemoveProfileFolder(folder);
     folder.clear();
-    sockets.clear();
     workbook.clear();
 }
 
 void OfficeProfile::RemoveLeftovers()
 {
-    const std::string temporary = Native(wxFileName::GetTempDir());
-    DIR* entries = opendir(temporary.c_str());
-    if (entries == nullptr)
-        return;
     std::vector<std::string> left;
-    while (const dirent* entry = readdir(entries))
+    for (const wxString& folder : TemporaryFolders())
     {
-        pid_t pid = 0;
-        unsigned long long start = 0;
-        const std::string path = temporary + "/" + entry->d_name;
-        if (ParseFolderName(entry->d_name, pid, start) && OwnedByThisUser(path, S_IFDIR) &&
-            !ProgramRuns(pid, start))
-            left.push_back(path);
+        const std::string temporary = Native(folder);
+        DIR* entries = opendir(temporary.c_str());
+        if (entries == nullptr)
+            continue;
+        while (const dirent* entry = readdir(entries))
+        {
+            pid_t pid = 0;
+            unsigned long long start = 0;
+            const std::string path = temporary + "/" + entry->d_name;
+            if (ParseFolderName(entry->d_name, pid, start) && OwnedByThisUser(path, S_IFDIR) &&
+                !ProgramRuns(pid, start))
+                left.push_back(path);
+        }
+        closedir(entries);
     }
-    closedir(entries);
     for (const std::string& path : left)
         RemoveProfileFolder(FromNative(path));
 }
@@ -357,10 +362,11 @@ void OfficeProfile::RemoveStaleLock(const wxString& workbook)
     const wxFileName folder = wxFileSystem::URLToFileName(url);
     if (!ParseFolderName(Native(folder.GetFullName()), pid, start) || ProgramRuns(pid, start))
         return;
-    // What is left of its profile in the temporary folder goes with what it recorded, the lock
+    // What is left of its profile in a temporary folder goes with what it recorded, the lock
     // among them; a folder of that name elsewhere is no profile of ours.
+    const std::vector<wxString> temporary = TemporaryFolders();
     const std::string path = Native(folder.GetFullPath());
-    if (folder.GetPath() == wxFileName::DirName(wxFileName::GetTempDir()).GetPath() &&
+    if (std::find(temporary.begin(), temporary.end(), folder.GetPath()) != temporary.end() &&
         OwnedByThisUser(path, S_IFDIR))
         RemoveProfileFolder(folder.GetFullPath());
     unlink(lock.c_str());
@@ -376,8 +382,6 @@ bool OfficeProfile::WriteRecord() const
         content.append(kind).push_back('\0');
         content.append(path).push_back('\0');
     };
-    for (const std::string& socket : sockets)
-        add(kSocketKind, socket);
     if (!workbook.empty())
         add(kWorkbookKind, Native(workbook));
     // Whole or not at all: a record cut short by a kill would lose the files it names.

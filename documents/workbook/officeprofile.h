@@ -1,22 +1,20 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <wx/string.h>
 
 // The lock file that an office keeps beside a workbook it has open: ".~lock.<name>#".
 wxString OfficeLockFilePath(const wxString& workbook);
 
-// A private profile folder for one office, in the temporary folder and apart from the operator's
-// own office profile, so that two programs or two engines never meet. It is seeded so that the
-// office skips its first-start graphics test, shows no tips, and reads typed numbers under a
-// fixed locale whatever the machine's; it holds the office's temporary folder as well.
+// A private folder for one office, in the temporary folder (in /tmp when the pipes' paths in a
+// folder there would be too long) and apart from the operator's own office profile, so that two
+// programs or two engines never meet. Only this user may list or enter it, and it holds every file
+// of the office: its profile, seeded so that the office skips its first-start graphics test, shows
+// no tips, and reads typed numbers under a fixed locale whatever the machine's; its temporary
+// folder; and its pipes. Removing the folder removes them all, also what a killed office left.
 //
-// A killed office leaves its sockets and the lock file beside its workbook behind, and a killed
-// program its profile: the folder is named after the program that made it
-// ("kalvit-office-<pid>-<start>-XXXXXX") and records those files, so that they go with it, and a
-// later program of the same user removes what one that no longer runs left.
+// Only the lock file beside its workbook lies outside: the folder is named after the program that
+// made it ("kalvit-<pid>-<start>-XXXXXX") and records that workbook, so that its lock goes with
+// the folder, and a later program of the same user removes what one that no longer runs left.
 class OfficeProfile
 {
 public:
@@ -36,17 +34,14 @@ public:
     wxString Url() const;
     // The office's own temporary folder.
     wxString TempFolder() const;
-    // Adds sockets on which the office listens to those recorded.
-    void RecordSockets(const std::vector<std::string>& paths);
     // The workbook that the office has open; empty for none.
     void RecordWorkbook(const wxString& path);
-    const std::vector<std::string>& Sockets() const { return sockets; }
-    // Removes the recorded sockets, the recorded workbook's lock file when this profile's office
-    // wrote it, and the folder. Only once the office has ended: it would still use them.
+    // Removes the recorded workbook's lock file when this profile's office wrote it, and the
+    // folder. Only once the office has ended: it would still use them.
     void Remove();
 
-    // Removes the profiles, with what they recorded, that this user's programs that no longer
-    // run left in the temporary folder; those of running programs and of other users stay.
+    // Removes the folders, with what they recorded, that this user's programs that no longer
+    // run left in the temporary folders; those of running programs and of other users stay.
     static void RemoveLeftovers();
     // Removes the lock file beside workbook when an office of a program of this kind that no
     // longer runs on this machine wrote it for this user, with what is left of its profile: a
@@ -58,6 +53,5 @@ private:
     bool WriteRecord() const;
 
     wxString folder;
-    std::vector<std::string> sockets;
     wxString workbook;
 };

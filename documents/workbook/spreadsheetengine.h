@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -35,8 +36,9 @@ enum class WorkbookAccess
 // are named as spreadsheets name them (C6, G1:K4) and lie in the active sheet of the open
 // workbook. The application may have other documents open, which the operator opened in its
 // window: the operations leave them alone. Every operation but Start, IsRunning, ShowWorkbook,
-// CloseWorkbooks and Quit raises WorkbookFailure when it fails, when the engine dies or hangs on
-// it (the engine is then ended) or when no workbook is open. None of them is synchronised.
+// CloseWorkbooks, Quit and QuitUnlessKept raises WorkbookFailure when it fails, when the engine
+// dies or hangs on it (the engine is then ended) or when no workbook is open. None of them is
+// synchronised.
 class SpreadsheetEngine
 {
 public:
@@ -82,4 +84,9 @@ public:
     // when its last window is closed; one that does not end within the engine's time limit for
     // an answer is ended, and those changes are lost.
     virtual void Quit() = 0;
+    // Quit, except that the operator may keep the application: when he answers its question
+    // about his unsaved changes with Cancel, it keeps running with his documents, and the result
+    // is false. While it waits for his answer, whileAsked is called on the calling thread every
+    // few milliseconds; it must not use the engine.
+    virtual bool QuitUnlessKept(const std::function<void()>& whileAsked) = 0;
 };

@@ -3,8 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/display.h>
@@ -31,6 +35,7 @@
 #include "series/series.h"
 #include "series/serieslist.h"
 #include "tests/sim/simulatedpoint.h"
+#include "tests/windowtest/viewablewindows.h"
 #include "tests/workbook/observedengine.h"
 #include "tests/workbook/workbooktest.h"
 
@@ -38,6 +43,9 @@ using kalvit_test::SimRequest;
 using kalvit_test::SimValue;
 using kalvit_test::demo::ByteParameter;
 using kalvit_test::demo::FloatParameter;
+
+// Last: the X headers define macros such as None.
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -409,6 +417,68 @@ TEST_F(NoEngineTest, EveryBlockTriesAgainAndSaysSoTwice)
                       ExpectMessage("Error open or create file", wxID_OK),
                       ExpectMessage("Error open or create file", wxID_OK));
     EXPECT_TRUE(point.Writes().empty());
+}
+
+// The options of an engine with Calc's window, as the operator has it, on a pipe whose name the
+// test knows.
+struct WindowedOptions
+{
+    WindowedOptions() { options.headless = false; }
+
+    LibreOfficeOptions options = OperatedOptions();
+};
+
+class CalcBlockEndTest : protected WindowedOptions, public CalcBlockTest
+{
+protected:
+    CalcBlockEndTest() : CalcBlockTest(options) {}
+};
+
+// Exit or the close box while Calc asks about the operator's own unsaved document: the program
+// shows a notice of the question while he answers in Calc's window, and Cancel there keeps the
+// program, Calc and his document, as No at the program's own question would.
+TEST_F(CalcBlockEndTest, CancelAtCalcsQuestionKeepsTheProgramAndCalcWithHisDocument)
+{
+    if (!ProgramHasDisplay())
+        GTEST_SKIP() << "Calc asks in its window only";
+    // The office's own window toolkit, whose questions the operator's script can answer.
+    setenv("SAL_USE_VCLPLUGIN", "gen", 1);
+    const bool started = engine->Start();
+    unsetenv("SAL_USE_VCLPLUGIN");
+    ASSERT_TRUE(started);
+    const wxString own = folder.File("own.ods");
+    Operate(options, engine->real, {"edit", own, "A1", "5"});
+
+    const std::set<unsigned long> before = ViewableTopWindows(wxGetX11Display(), getpid());
+    bool noticeShown = false;
+    std::string answer;
+    std::thread operatorsHand(
+        [&]
+        {
+            // Through a connection of its own, as the program's thread waits for Calc.
+            if (Display* display = XOpenDisplay(nullptr))
+            {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (!noticeShown && std::chrono::steady_clock::now() < deadline)
+                {
+                    for (unsigned long window : ViewableTopWindows(display, getpid()))
+                        noticeShown = noticeShown || before.count(window) == 0;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                XCloseDisplay(display);
+            }
+            answer = Operate(options, engine->real, {"answer", "cancel"});
+        });
+    EXPECT_FALSE(frame->Close());
+    operatorsHand.join();
+
+    EXPECT_TRUE(noticeShown) << "the program showed no notice while Calc asked";
+    EXPECT_EQ(answer, "cancel");
+    EXPECT_TRUE(wxTopLevelWindows.Find(frame));
+    EXPECT_TRUE(engine->IsRunning());
+    EXPECT_EQ(Operate(options, engine->real, {"state", own}), "modified");
+    // The fixture's end finds nothing to ask about.
+    Operate(options, engine->real, {"close", own});
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
+
+#include <sys/wait.h>
 
 #include "device/address.h"
 #include "device/datatype.h"
@@ -12,13 +16,28 @@
 namespace
 {
 
+// Sends signal to the office's group and waits until the office has stopped or died (the
+// signal's effect comes later than its sending: until then a thread of the office that runs or
+// is woken first still answers), or 10 s have passed. The office stays for its engine to reap.
+void Break(ObservedEngine& engine, int signal)
+{
+    const pid_t office = engine.real.OfficeProcessId();
+    kill(-office, signal);
+    const int state = signal == SIGSTOP ? WSTOPPED : WEXITED;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    siginfo_t info{};
+    while (waitid(P_PID, office, &info, state | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Sends signal to the office at the count-th cell write from now.
 void SabotageAtWrite(ObservedEngine& engine, int count, int signal)
 {
     engine.before = [&engine, count, signal](EngineOperation operation) mutable
     {
         if (operation == EngineOperation::WriteCell && --count == 0)
-            kill(-engine.real.OfficeProcessId(), signal);
+            Break(engine, signal);
     };
 }
 
@@ -78,7 +97,7 @@ TEST_P(EngineFailure, FailsTheOperationAndTheNextExportStartsAFreshEngine)
     EXPECT_DOUBLE_EQ(ReadXls(path).Number("C6"), 12.3);
 
     engine.before = nullptr;
-    kill(-engine.real.OfficeProcessId(), GetParam());
+    Break(engine, GetParam());
     EXPECT_THROW(report.ReadEvaluatedParams(kPoint), WorkbookFailure);
     EXPECT_THROW(report.ReadDisplayLines(), WorkbookFailure);
     EXPECT_FALSE(engine.IsRunning());

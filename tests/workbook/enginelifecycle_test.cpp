@@ -4,9 +4,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "documents/workbook/officepipe.h"
 #include "documents/workbook/officeprofile.h"
 #include "tests/workbook/workbooktest.h"
 
@@ -119,45 +122,66 @@ mode_t ModeOf(const std::string& path)
     return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
 }
 
-TEST(PrivateOffice, UnderAnOpenMaskTheOfficesFilesAreItsOwnAndTheOperatorsWorkbookIsNot)
+struct MaskCase
 {
-    const ScopedMask open(0);
+    const char* name;
+    mode_t mask;
+};
+
+void PrintTo(const MaskCase& mask, std::ostream* out)
+{
+    *out << mask.name;
+}
+
+class PrivateOffice : public testing::TestWithParam<MaskCase>
+{
+};
+
+// The operator's usual mask, and one that lets anyone write: the office's files, its sockets
+// among them, lie in its private folder, which only he may enter, and what the office writes for
+// him (the workbook, a copy, the lock file, also after a save rewrote it, and a document of his
+// own saved from Calc's window) gets the mode of any new file of his.
+TEST_P(PrivateOffice, EveryFileOfTheOfficeLiesInItsPrivateFolderAndTheOperatorsFilesHaveHisMode)
+{
+    const ScopedMask mask(GetParam().mask);
     TempFolder folder;
     const wxString path = folder.File("calc.xls");
-    auto engine = HeadlessEngine();
+    const LibreOfficeOptions options = OperatedOptions();
+    auto engine = HeadlessEngine(options);
     ASSERT_TRUE(engine->Start());
     ASSERT_EQ(engine->OpenWorkbook(path, true), WorkbookAccess::Opened);
+    engine->SetCellTyped("A1", "12,5");
+    engine->Save();
     engine->StoreCopy(folder.File("copy.xls"));
+    Operate(options, *engine, {"edit", folder.File("own.ods"), "A1", "5"});
 
+    const std::string profile(engine->ProfileFolder().fn_str());
+    EXPECT_EQ(ModeOf(profile), 0700u) << profile;
     const std::vector<std::string> sockets = engine->OfficeSockets();
-    ASSERT_FALSE(sockets.empty());
+    EXPECT_EQ(sockets.size(), 2u);
     for (const std::string& socket : sockets)
-        EXPECT_EQ(ModeOf(socket) & (S_IRWXG | S_IRWXO), 0u) << socket;
+        EXPECT_EQ(socket.rfind(profile + "/", 0), 0u) << socket;
     // The pipe's name says nothing of the program: 128 random bits.
     const std::regex randomPipe(".*/OSL_PIPE_" + std::to_string(geteuid()) +
                                 "_kalvit-[0-9a-f]{32}");
     EXPECT_EQ(std::count_if(sockets.begin(), sockets.end(),
                             [&](const std::string& socket)
                             { return std::regex_match(socket, randomPipe); }),
-              1)
-        << sockets[0];
+              1);
 
-    const std::string profile(engine->ProfileFolder().fn_str());
-    std::vector<std::string> entries{profile};
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(profile))
-        entries.push_back(entry.path().string());
-    // The seed, the office's settings and its temporary files at least.
-    EXPECT_GT(entries.size(), 10u);
-    for (const std::string& entry : entries)
-        EXPECT_EQ(ModeOf(entry) & (S_IRWXG | S_IRWXO), 0u) << entry;
-
-    // What the office made for the operator has the mode of any new file of the program.
-    for (const char* document : {"calc.xls", "copy.xls", ".~lock.calc.xls#"})
-        EXPECT_EQ(ModeOf(std::string(folder.File(document).fn_str())), 0666u) << document;
+    const mode_t usual = 0666 & ~GetParam().mask;
+    for (const char* document : {"calc.xls", "copy.xls", ".~lock.calc.xls#", "own.ods"})
+        EXPECT_EQ(ModeOf(std::string(folder.File(document).fn_str())), usual) << document;
 }
 
+INSTANTIATE_TEST_SUITE_P(Masks, PrivateOffice,
+                         testing::Values(MaskCase{"Usual", 022}, MaskCase{"Open", 0}),
+                         [](const testing::TestParamInfo<MaskCase>& info)
+                         { return info.param.name; });
+
 // The temporary folder of this program and of the programs it starts, for the object's
-// lifetime: what other tests' programs leave or remove meanwhile stays apart.
+// lifetime: what other tests' programs leave or remove meanwhile stays apart. Give it a short
+// path: the office's pipes lie in the profiles in it, and a socket's path is short.
 class ScopedTemporaryFolder
 {
 public:
@@ -183,22 +207,31 @@ private:
 class EngineHolder
 {
 public:
-    explicit EngineHolder(const wxString& workbook) : workbook(workbook)
+    // Waits for its report unless told not to; pipeName names the office's pipe, empty for a
+    // random one.
+    explicit EngineHolder(const wxString& workbook, const wxString& pipeName = wxString(),
+                          bool waitForReport = true)
+        : workbook(workbook)
     {
         int output[2];
         if (pipe2(output, O_CLOEXEC) != 0)
             return;
         const std::string program = KALVIT_ENGINE_HOLDER;
         const std::string argument(workbook.fn_str());
+        const std::string pipe = pipeName.utf8_string();
         pid = fork();
         if (pid == 0)
         {
             dup2(output[1], STDOUT_FILENO);
-            execl(program.c_str(), program.c_str(), argument.c_str(), nullptr);
+            if (pipe.empty())
+                execl(program.c_str(), program.c_str(), argument.c_str(), nullptr);
+            else
+                execl(program.c_str(), program.c_str(), argument.c_str(), pipe.c_str(), nullptr);
             _exit(127);
         }
         close(output[1]);
-        ReadReport(output[0]);
+        if (waitForReport)
+            ReadReport(output[0]);
         close(output[0]);
     }
     ~EngineHolder() { Kill(); }
@@ -215,12 +248,14 @@ public:
         waitpid(pid, nullptr, 0);
         pid = 0;
     }
-    // Everything of it that lies outside its profile.
-    std::vector<std::string> Outside() const
+    // What of it lies outside its profile.
+    std::string Lock() const { return LockOf(workbook); }
+    // Whether every socket of its office lies in its profile.
+    bool SocketsInProfile() const
     {
-        std::vector<std::string> paths = sockets;
-        paths.push_back(LockOf(workbook));
-        return paths;
+        return std::all_of(sockets.begin(), sockets.end(),
+                           [&](const std::string& socket)
+                           { return socket.rfind(profile + "/", 0) == 0; });
     }
 
     wxString workbook;
@@ -265,7 +300,7 @@ void GiveAwayToNobody(const std::string& folder)
 
 TEST(KilledProgram, LeavesNoOfficeAndTheNextStartRemovesWhatItLeftButNoRunningOrOtherUsersFiles)
 {
-    TempFolder temporary;
+    const TempFolder temporary("k");
     const ScopedTemporaryFolder apart(temporary.Path());
     TempFolder folder;
     EngineHolder killed(folder.File("killed.xls"));
@@ -277,38 +312,36 @@ TEST(KilledProgram, LeavesNoOfficeAndTheNextStartRemovesWhatItLeftButNoRunningOr
     ASSERT_TRUE(killed.Ready());
     ASSERT_TRUE(running.Ready());
     ASSERT_TRUE(!foreign || foreign->Ready());
-    ASSERT_EQ(NameOf(killed.profile).rfind("kalvit-office-", 0), 0u) << killed.profile;
+    ASSERT_EQ(NameOf(killed.profile).rfind("kalvit-", 0), 0u) << killed.profile;
     ASSERT_EQ(std::filesystem::path(killed.profile).parent_path(), temporary.Path().utf8_string());
+    EXPECT_TRUE(killed.SocketsInProfile());
 
     killed.Kill();
     EXPECT_TRUE(NoProcessMentions(NameOf(killed.profile))) << "an office outlived its program";
     EXPECT_TRUE(PathExists(killed.profile));
-    for (const std::string& path : killed.Outside())
-        EXPECT_TRUE(PathExists(path)) << path;
+    EXPECT_TRUE(PathExists(killed.Lock()));
     if (foreign)
     {
         foreign->Kill();
         EXPECT_TRUE(NoProcessMentions(NameOf(foreign->profile)));
         GiveAwayToNobody(foreign->profile);
+        lchown(foreign->Lock().c_str(), kNobody, kNobody);
     }
 
     auto next = HeadlessEngine();
     ASSERT_TRUE(next->Start());
     EXPECT_FALSE(PathExists(killed.profile));
-    for (const std::string& path : killed.Outside())
-        EXPECT_FALSE(PathExists(path)) << path;
+    EXPECT_FALSE(PathExists(killed.Lock()));
     EXPECT_TRUE(PathExists(running.profile));
-    for (const std::string& path : running.Outside())
-        EXPECT_TRUE(PathExists(path)) << path;
+    EXPECT_TRUE(PathExists(running.Lock()));
+    for (const std::string& socket : running.sockets)
+        EXPECT_TRUE(PathExists(socket)) << socket;
     EXPECT_EQ(kill(running.office, 0), 0) << "the running program's office was ended";
     if (foreign)
     {
         EXPECT_TRUE(PathExists(foreign->profile));
-        for (const std::string& path : foreign->Outside())
-        {
-            EXPECT_TRUE(PathExists(path)) << path;
-            unlink(path.c_str());
-        }
+        EXPECT_TRUE(PathExists(foreign->Lock()));
+        unlink(foreign->Lock().c_str());
         std::filesystem::remove_all(foreign->profile);
     }
     // The killed workbook opens again, no lock in its way.
@@ -318,13 +351,135 @@ TEST(KilledProgram, LeavesNoOfficeAndTheNextStartRemovesWhatItLeftButNoRunningOr
     running.Kill();
     EXPECT_TRUE(NoProcessMentions(NameOf(running.profile)));
     OfficeProfile::RemoveLeftovers();
-    for (const std::string& path : running.Outside())
-        EXPECT_FALSE(PathExists(path)) << path;
+    EXPECT_FALSE(PathExists(running.profile));
+    EXPECT_FALSE(PathExists(running.Lock()));
+}
+
+// When a program is killed while its office starts.
+enum class KilledAt
+{
+    // Before or while its profile is made.
+    Once,
+    // Once its office listens on its pipe, before the connection stands.
+    OfficeListens,
+};
+
+class KilledStart : public testing::TestWithParam<KilledAt>
+{
+};
+
+// True once some socket of the system listens under a path that holds name.
+bool SomeSocketListensAs(const std::string& name)
+{
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    while (std::getline(table, line))
+    {
+        if (line.find(name) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_P(KilledStart, LeavesNothingThatOutlivesTheNextStart)
+{
+    TempFolder folder;
+    const TempFolder temporary("k");
+    const ScopedTemporaryFolder apart(temporary.Path());
+    const wxString pipeName = OfficePipe::RandomName();
+    {
+        EngineHolder killed(folder.File("killed.xls"), pipeName, false);
+        if (GetParam() == KilledAt::OfficeListens)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (!SomeSocketListensAs(pipeName.utf8_string()) &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(1ms);
+            ASSERT_TRUE(SomeSocketListensAs(pipeName.utf8_string()));
+        }
+    }
+    EXPECT_TRUE(NoProcessMentions(pipeName.utf8_string())) << "an office outlived its program";
+
+    auto next = HeadlessEngine();
+    ASSERT_TRUE(next->Start());
+    const std::string own = NameOf(std::string(next->ProfileFolder().fn_str()));
+    EXPECT_EQ(temporary.Files(), std::set<wxString>{}) << "a file was left";
+    std::set<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary.Path().utf8_string()))
+        folders.insert(entry.path().filename().string());
+    EXPECT_EQ(folders, std::set<std::string>{own});
+    for (const char* shared : {"/tmp", "/var/tmp"})
+    {
+        const std::string old = OfficePipe::PathOf(shared, pipeName);
+        EXPECT_FALSE(PathExists(old)) << old;
+        unlink(old.c_str());
+    }
+    EXPECT_FALSE(SomeSocketListensAs(pipeName.utf8_string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyMoment, KilledStart,
+                         testing::Values(KilledAt::Once, KilledAt::OfficeListens),
+                         [](const testing::TestParamInfo<KilledAt>& info) {
+                             return info.param == KilledAt::Once ? "AtOnce"
+                                                                 : "OnceTheOfficeListens";
+                         });
+
+// Writes texts into many cells of the open workbook, so that the office grows.
+void Grow(LibreOfficeEngine& engine)
+{
+    const wxString text(wxUniChar('x'), 2000);
+    for (int row = 1; row <= 300; ++row)
+        engine.SetCellText(wxString::Format("B%d", row), text);
+}
+
+// An office that grew beyond its bound since its first workbooks: the next open starts a fresh
+// one in its place, but not while a document of the operator's is open in it.
+TEST(GrownOffice, IsRenewedAtTheNextOpenUnlessADocumentOfTheOperatorsIsOpenInIt)
+{
+    TempFolder folder;
+    const wxString path = folder.File("calc.xls");
+    LibreOfficeOptions options = OperatedOptions();
+    options.growthBound = 0;
+    LibreOfficeEngine engine(options);
+    ASSERT_TRUE(engine.Start());
+    // The first two set the size that it grows from.
+    ASSERT_EQ(engine.OpenWorkbook(path, true), WorkbookAccess::Opened);
+    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    const pid_t first = engine.OfficeProcessId();
+    Grow(engine);
+
+    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    const pid_t renewed = engine.OfficeProcessId();
+    EXPECT_NE(renewed, first);
+    EXPECT_NE(kill(first, 0), 0) << "the grown office was left";
+    EXPECT_EQ(engine.GetCell("B1").text, wxString(wxUniChar('x'), 2000)) << "it was not saved";
+
+    const wxString own = folder.File("own.ods");
+    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    Operate(options, engine, {"edit", own, "A1", "5"});
+    Grow(engine);
+    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    EXPECT_EQ(engine.OfficeProcessId(), renewed);
+    EXPECT_EQ(Operate(options, engine, {"state", own}), "modified");
+}
+
+// A temporary folder whose path leaves no room for the pipes' paths in a folder made there.
+TEST(LongTemporaryFolder, TheOfficesFolderIsMadeInTmpAndTheEngineStarts)
+{
+    const TempFolder temporary("kalvit-a-temporary-folder-whose-path-is-long");
+    const ScopedTemporaryFolder apart(temporary.Path());
+    auto engine = HeadlessEngine();
+    ASSERT_TRUE(engine->Start());
+    const std::string profile(engine->ProfileFolder().fn_str());
+    EXPECT_EQ(std::filesystem::path(profile).parent_path(), "/tmp");
+    EXPECT_EQ(engine->OfficeSockets().size(), 2u);
+    engine.reset();
+    EXPECT_FALSE(PathExists(profile));
 }
 
 TEST(KilledProgram, ALockWhoseProfileWentSinceIsRemovedWhenItsWorkbookOpens)
 {
-    TempFolder temporary;
+    const TempFolder temporary("k");
     const ScopedTemporaryFolder apart(temporary.Path());
     TempFolder folder;
     EngineHolder killed(folder.File("killed.xls"));
@@ -334,8 +489,6 @@ TEST(KilledProgram, ALockWhoseProfileWentSinceIsRemovedWhenItsWorkbookOpens)
     // The temporary folder was emptied meanwhile, at a restart of the machine say: only the lock
     // beside the workbook is left, which no start finds.
     std::filesystem::remove_all(killed.profile);
-    for (const std::string& socket : killed.sockets)
-        unlink(socket.c_str());
     auto next = HeadlessEngine();
     ASSERT_TRUE(next->Start());
     ASSERT_TRUE(PathExists(LockOf(killed.workbook)));

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <mutex>
-#include <thread>
+#include <fstream>
+#include <functional>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "documents/workbook/officepipe.h"
@@ -18,159 +21,165 @@
 namespace
 {
 
-using namespace std::chrono_literals;
+constexpr uid_t kOtherUser = 65534;
 
-// A Unix socket server that listens under a path and never accepts: it takes connections and
-// says nothing.
-class SilentListener
+// Runs what in a process of the other user; its result, or -1 when it could not run.
+int AsOtherUser(const std::function<int()>& what)
 {
-public:
-    SilentListener(const std::string& path, mode_t mode) : path(path)
+    const pid_t child = fork();
+    if (child == 0)
     {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
-            << path;
-        EXPECT_EQ(listen(descriptor, 16), 0);
-        EXPECT_EQ(chmod(path.c_str(), mode), 0);
+        if (setgroups(0, nullptr) != 0 || setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+            setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+            _exit(255);
+        _exit(what());
     }
-    ~SilentListener()
-    {
-        Close();
-        unlink(path.c_str());
-    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
 
-    // Drops the connections that wait on it, so that a call that waits on one returns.
-    void Close()
-    {
-        if (descriptor >= 0)
-            close(descriptor);
-        descriptor = -1;
-    }
-
-private:
-    std::string path;
-    int descriptor = -1;
-};
-
-// What another user made under the office's pipe name before the office started.
+// What the other user made in the shared temporary folder, under the name at which the office
+// made its pipe before, ahead of the start.
 enum class Planted
 {
     Nothing,
-    SilentPrivateSocket,
-    SilentOpenSocket,
-    SilentForeignSocket,
+    // Listening and never answering, for as long as the test runs.
+    SilentSocket,
     EmptyFile,
-    LinkToASilentSocket,
+    LinkToHisOwnFolder,
 };
 
-struct HostileCase
+struct SquatterCase
 {
     const char* name;
     Planted planted;
-    // Refused before the office is waited for: the start ends long before its limit.
-    bool refusedAtOnce;
 };
 
-void PrintTo(const HostileCase& hostile, std::ostream* out)
+void PrintTo(const SquatterCase& squatter, std::ostream* out)
 {
-    *out << hostile.name;
+    *out << squatter.name;
 }
 
-class HostilePipe : public testing::TestWithParam<HostileCase>
+class OtherUser : public testing::TestWithParam<SquatterCase>
 {
 };
 
-// The office's pipe name, known to a squatter: only the office's own socket, private to this
-// user, is taken; a start ends within its limit whatever holds the other end (what is plainly
-// not the office's own is refused at once), and leaves no office and what was planted alone.
-TEST_P(HostilePipe, OnlyTheOfficesOwnPrivateSocketIsTakenAndTheStartEndsWithinItsLimit)
+// Another local user who watches the shared temporary folder, where the office's pipes used to
+// lie, and knows the name of the program's pipe: the start is not disturbed, every socket of the
+// office lies in its private folder, and he can neither list that folder nor find or plant
+// anything in it.
+TEST_P(OtherUser, FindsNothingOfTheOfficeInTheSharedTemporaryFolderAndCanPlantNothingInItsOwn)
 {
-    const Planted planted = GetParam().planted;
-    if (planted == Planted::SilentForeignSocket && geteuid() != 0)
-        GTEST_SKIP() << "only root can give a socket to another user";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can play another user";
     LibreOfficeOptions options = HeadlessOptions();
-    // Short where the start must wait for a silent peer; otherwise long, as for an office on a
-    // busy machine.
-    options.startLimit = planted == Planted::SilentPrivateSocket ? 3s : 60s;
-    const auto bound = GetParam().refusedAtOnce ? 10s : options.startLimit + 10s;
     options.pipeName = OfficePipe::RandomName();
-    const std::string path = OfficePipe::PathOf(options.pipeName);
-    TempFolder folder;
-    std::unique_ptr<SilentListener> listener;
-    switch (planted)
+    const std::string shared = OfficePipe::PathOf("/tmp", options.pipeName);
+    // The socket's descriptor stays with the test, so that it listens after its maker has gone.
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    const auto plant = [&]() -> int
     {
-    case Planted::Nothing:
-        break;
-    case Planted::SilentPrivateSocket:
-        listener = std::make_unique<SilentListener>(path, S_IRWXU);
-        break;
-    case Planted::SilentOpenSocket:
-        listener = std::make_unique<SilentListener>(path, S_IRWXU | S_IRWXG | S_IRWXO);
-        break;
-    case Planted::SilentForeignSocket:
-        listener = std::make_unique<SilentListener>(path, S_IRWXU);
-        ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
-        break;
-    case Planted::EmptyFile:
-        close(open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
-        break;
-    case Planted::LinkToASilentSocket:
-    {
-        const std::string target(folder.File("socket").fn_str());
-        listener = std::make_unique<SilentListener>(target, S_IRWXU);
-        ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
-        break;
-    }
-    }
-
-    // A start that still waits past the bound is let go, so that the test ends either way.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool returned = false;
-    std::atomic<bool> letGo{false};
-    std::thread rescuer(
-        [&]
+        switch (GetParam().planted)
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (!changed.wait_for(lock, bound, [&] { return returned; }))
-            {
-                letGo = true;
-                if (listener)
-                    listener->Close();
-            }
-        });
-    LibreOfficeEngine engine(options);
-    const bool started = engine.Start();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        returned = true;
-    }
-    changed.notify_one();
-    rescuer.join();
+        case Planted::Nothing:
+            return 0;
+        case Planted::SilentSocket:
+        {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, shared.c_str(), sizeof address.sun_path - 1);
+            return bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+                               0 &&
+                           listen(listener, 16) == 0 &&
+                           chmod(shared.c_str(), S_IRWXU | S_IRWXG | S_IRWXO) == 0
+                       ? 0
+                       : 1;
+        }
+        case Planted::EmptyFile:
+        {
+            const int file = open(shared.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+            return file >= 0 && close(file) == 0 ? 0 : 1;
+        }
+        case Planted::LinkToHisOwnFolder:
+            return symlink("/tmp", shared.c_str()) == 0 ? 0 : 1;
+        }
+        return 1;
+    };
+    ASSERT_EQ(AsOtherUser(plant), 0) << shared;
 
-    EXPECT_FALSE(letGo) << "the start still waited after "
-                        << std::chrono::duration_cast<std::chrono::seconds>(bound).count() << " s";
-    EXPECT_EQ(started, planted == Planted::Nothing);
-    if (planted != Planted::Nothing)
-    {
-        EXPECT_TRUE(NoProcessMentions(options.pipeName.utf8_string())) << "an office was left";
-        EXPECT_TRUE(PathExists(path)) << "what was planted was removed";
-    }
-    if (planted == Planted::EmptyFile || planted == Planted::LinkToASilentSocket)
-        unlink(path.c_str());
+    LibreOfficeEngine engine(options);
+    EXPECT_TRUE(engine.Start());
+    const std::string folder(engine.ProfileFolder().fn_str());
+    const std::vector<std::string> sockets = engine.OfficeSockets();
+    // Its pipe and the one by which a second office of the same profile would find it.
+    EXPECT_EQ(sockets.size(), 2u);
+    for (const std::string& socket : sockets)
+        EXPECT_EQ(socket.rfind(folder + "/", 0), 0u) << socket << " lies outside " << folder;
+    const std::string pipe = OfficePipe::PathOf(folder, options.pipeName);
+    EXPECT_TRUE(PathExists(pipe)) << pipe;
+
+    const int seen = AsOtherUser(
+        [&]() -> int
+        {
+            int refused = 0;
+            if (DIR* listed = opendir(folder.c_str()))
+                closedir(listed);
+            else if (errno == EACCES)
+                refused |= 1;
+            struct stat status;
+            if (lstat(pipe.c_str(), &status) != 0 && errno == EACCES)
+                refused |= 2;
+            const std::string planted = folder + "/planted";
+            if (open(planted.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666) < 0 && errno == EACCES)
+                refused |= 4;
+            return refused;
+        });
+    EXPECT_EQ(seen, 7) << "1: he lists the folder, 2: he finds the pipe, 4: he plants a file";
+    engine.Quit();
+    EXPECT_TRUE(NoProcessMentions(options.pipeName.utf8_string())) << "an office was left";
+    close(listener);
+    unlink(shared.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Squatters, HostilePipe,
-    testing::Values(HostileCase{"Nothing", Planted::Nothing, false},
-                    HostileCase{"SilentPrivateSocket", Planted::SilentPrivateSocket, false},
-                    HostileCase{"SilentOpenSocket", Planted::SilentOpenSocket, true},
-                    HostileCase{"SilentForeignSocket", Planted::SilentForeignSocket, true},
-                    HostileCase{"EmptyFile", Planted::EmptyFile, true},
-                    HostileCase{"LinkToASilentSocket", Planted::LinkToASilentSocket, true}),
-    [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Squatters, OtherUser,
+                         testing::Values(SquatterCase{"Nothing", Planted::Nothing},
+                                         SquatterCase{"SilentSocket", Planted::SilentSocket},
+                                         SquatterCase{"EmptyFile", Planted::EmptyFile},
+                                         SquatterCase{"LinkToHisOwnFolder",
+                                                      Planted::LinkToHisOwnFolder}),
+                         [](const testing::TestParamInfo<SquatterCase>& info)
+                         { return info.param.name; });
+
+// An office that makes its pipe where it is told to and never answers on it: the start ends
+// within its limit and leaves no office.
+TEST(SilentOffice, AStartThatItNeverAnswersEndsWithinItsLimitAndLeavesNoOffice)
+{
+    TempFolder folder;
+    const std::string program(folder.File("silent-office").fn_str());
+    std::ofstream(program) << "#!/usr/bin/python3\n"
+                              "import os, socket, sys, time\n"
+                              "name = [a for a in sys.argv if a.startswith('--accept=')][0]\n"
+                              "name = name.split('name=')[1].split(';')[0]\n"
+                              "path = '%s/OSL_PIPE_%d_%s' % (os.environ['OSL_SOCKET_PATH'],\n"
+                              "                              os.geteuid(), name)\n"
+                              "listener = socket.socket(socket.AF_UNIX)\n"
+                              "listener.bind(path)\n"
+                              "listener.listen(16)\n"
+                              "time.sleep(600)\n";
+    ASSERT_EQ(chmod(program.c_str(), S_IRWXU), 0);
+    LibreOfficeOptions options = HeadlessOptions();
+    options.program = program;
+    options.pipeName = OfficePipe::RandomName();
+    options.startLimit = std::chrono::seconds(3);
+    LibreOfficeEngine engine(options);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(engine.Start());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(NoProcessMentions(options.pipeName.utf8_string())) << "the office was left";
+}
 
 } // namespace

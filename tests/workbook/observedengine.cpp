@@ -94,3 +94,8 @@ void ObservedEngine::Quit()
 {
     Observe(EngineOperation::Quit, [&] { real.Quit(); });
 }
+
+bool ObservedEngine::QuitUnlessKept(const std::function<void()>& whileAsked)
+{
+    return Observe(EngineOperation::Quit, [&] { return real.QuitUnlessKept(whileAsked); });
+}

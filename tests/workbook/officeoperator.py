@@ -12,6 +12,10 @@
         without ending the edit (no Enter)
     officeoperator.py <pipe> close <path>
         closes the document at path without saving it, as its window's close and "Don't Save"
+    officeoperator.py <pipe> answer <button>
+        waits up to 30 s for the question that the office asks in its window about unsaved
+        documents, answers it with the button of that id ("save", "discard" or "cancel") and
+        prints the id; prints "no question" when none came
     officeoperator.py <pipe> macro-workbook <path> <marker>
         makes an ODF workbook at path whose open events run a macro that writes the file marker,
         then opens it as an office that runs macros does and prints "ran" when the macro wrote
@@ -88,6 +92,33 @@ def close(context, desktop, path):
     document.close(True)
 
 
+# The accessible roles of a question's window (com.sun.star.accessibility.AccessibleRole).
+QUESTION_ROLES = (2, 12)  # ALERT, DIALOG
+
+
+def answer(context, desktop, button):
+    test = context.ServiceManager.createInstanceWithContext(
+        "com.sun.star.ui.test.UITest", context)
+    toolkit = context.ServiceManager.createInstanceWithContext("com.sun.star.awt.Toolkit", context)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        try:
+            question = test.getTopFocusWindow()
+            if button in question.getChildren():
+                question.getChild(button).executeAction("CLICK", ())
+                print(button)
+                return
+            # The question may stand without the focus, as the operator finds it on his screen.
+            for index in range(toolkit.getTopWindowCount()):
+                window = toolkit.getTopWindow(index)
+                if window.getAccessibleContext().getAccessibleRole() in QUESTION_ROLES:
+                    window.setFocus()
+        except Exception:
+            pass
+        time.sleep(0.05)
+    print("no question")
+
+
 def macro_workbook(context, desktop, path, marker):
     document = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0,
                                             (prop("Hidden", True),))
@@ -119,7 +150,7 @@ def macro_workbook(context, desktop, path, marker):
 
 
 COMMANDS = {"edit": edit, "state": state, "type": type_text, "close": close,
-            "macro-workbook": macro_workbook}
+            "answer": answer, "macro-workbook": macro_workbook}
 
 
 def main(pipe, command, *arguments):

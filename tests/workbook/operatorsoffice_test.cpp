@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "documents/workbook/excelreport.h"
 #include "documents/workbook/workbookfailure.h"
 #include "tests/workbook/workbooktest.h"
@@ -25,7 +29,7 @@ protected:
 
     std::string Operator(const std::vector<wxString>& command) const
     {
-        return Operate(options, command);
+        return Operate(options, *engine, command);
     }
 
     TempFolder folder;
@@ -106,5 +110,104 @@ TEST_F(OperatorsOffice, AWorkbookWhoseEventsRunAMacroIsOpenedSavedShownAndClosed
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_FALSE(PathExists(std::string(marker.fn_str()))) << "a macro ran";
 }
+
+// How the end comes, and what the operator answers to Calc's question about his own unsaved
+// document in its window.
+struct EndCase
+{
+    const char* name;
+    // Exit or the close box, where he may keep the program; else a signal, where he may not.
+    bool mayKeep;
+    // The button he presses; none: he does not answer.
+    const char* answer;
+    // The office and his document stay.
+    bool kept;
+};
+
+void PrintTo(const EndCase& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
+class OperatorsQuestion : public testing::TestWithParam<EndCase>
+{
+};
+
+TEST_P(OperatorsQuestion, CancelKeepsTheOfficeWithHisDocumentOnlyWhereHeMayKeepIt)
+{
+    if (!ProgramHasDisplay())
+        GTEST_SKIP() << "the office asks in its window only";
+    TempFolder folder;
+    const wxString own = folder.File("own.ods");
+    // The office's own window toolkit, whose questions the operator's script can answer: GTK's
+    // would be windows of GTK's, which the script does not see.
+    setenv("SAL_USE_VCLPLUGIN", "gen", 1);
+    LibreOfficeOptions options = OperatedOptions();
+    options.headless = false;
+    // Long enough for his answer; a signal's end that no one answers goes on after it.
+    options.answerLimit =
+        GetParam().answer != nullptr ? std::chrono::seconds(60) : std::chrono::seconds(3);
+    LibreOfficeEngine engine(options);
+    const bool started = engine.Start();
+    unsetenv("SAL_USE_VCLPLUGIN");
+    ASSERT_TRUE(started);
+    Operate(options, engine, {"edit", own, "A1", "5"});
+
+    std::future<std::string> answered;
+    const auto answer = [&]
+    {
+        if (GetParam().answer != nullptr && !answered.valid())
+            answered =
+                std::async(std::launch::async,
+                           [&] {
+                               return Operate(options, engine, {"answer", GetParam().answer});
+                           });
+    };
+    int asked = 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (GetParam().mayKeep)
+        EXPECT_EQ(engine.QuitUnlessKept(
+                      [&]
+                      {
+                          ++asked;
+                          answer();
+                      }),
+                  !GetParam().kept);
+    else
+    {
+        // He answers once the question stands: a call of his at the very start of the end was
+        // seen to keep the office from asking.
+        std::thread ending([&] { engine.Quit(); });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        answer();
+        ending.join();
+    }
+    if (answered.valid())
+    {
+        EXPECT_EQ(answered.get(), GetParam().answer);
+    }
+    // The end did not wait out the time for an answer once he had given it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
+    if (GetParam().mayKeep)
+    {
+        EXPECT_GT(asked, 0) << "the program was not told that Calc asks";
+    }
+    EXPECT_EQ(engine.IsRunning(), GetParam().kept);
+    if (GetParam().kept)
+    {
+        EXPECT_EQ(Operate(options, engine, {"state", own}), "modified");
+        Operate(options, engine, {"close", own});
+        engine.Quit();
+    }
+    EXPECT_TRUE(NoProcessMentions(options.pipeName.utf8_string())) << "the office was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OperatorsQuestion,
+                         testing::Values(EndCase{"ExitCancelled", true, "cancel", true},
+                                         EndCase{"ExitDiscarded", true, "discard", false},
+                                         EndCase{"SignalCancelled", false, "cancel", false},
+                                         EndCase{"SignalUnanswered", false, nullptr, false}),
+                         [](const testing::TestParamInfo<EndCase>& info)
+                         { return info.param.name; });
 
 } // namespace

@@ -120,8 +120,8 @@ std::string LockContent(LockOf lock)
     const pid_t pid = lock == LockOf::RunningProgram ? getpid() : EndedProcess();
     // A start of 0 leaves the program to its process id.
     std::string profile =
-        wxFileName::FileNameToURL(wxFileName(wxFileName::GetTempDir(),
-                                             "kalvit-office-" + std::to_string(pid) + "-0-Ab3dE9"))
+        wxFileName::FileNameToURL(
+            wxFileName(wxFileName::GetTempDir(), "kalvit-" + std::to_string(pid) + "-0-Ab3dE9"))
             .utf8_string();
     if (lock == LockOf::OtherOffice)
         profile = "file:///home/operator/.config/libreoffice/4";

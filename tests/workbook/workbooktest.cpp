@@ -75,10 +75,10 @@ bool NoProcessMentions(const std::string& text, std::chrono::milliseconds bound)
     return true;
 }
 
-TempFolder::TempFolder()
+TempFolder::TempFolder(const char* prefix)
 {
     std::string pattern(
-        wxFileName(wxFileName::GetTempDir(), "kalvit-workbook-XXXXXX").GetFullPath().fn_str());
+        wxFileName(wxFileName::GetTempDir(), wxString(prefix) + "-XXXXXX").GetFullPath().fn_str());
     if (mkdtemp(pattern.data()) == nullptr)
         ADD_FAILURE() << "no temporary folder";
     path = wxString(pattern.c_str(), *wxConvFileName);
@@ -158,11 +158,15 @@ std::string Quoted(const wxString& argument)
     return quoted + "'";
 }
 
-// The output of a script run by Debian's own Python, which has its modules; fails the test when
-// the script fails.
-std::string RunScript(const char* script, const std::vector<wxString>& arguments)
+// The output of a script run by Debian's own Python, which has its modules, with the environment
+// entries added; fails the test when the script fails.
+std::string RunScript(const char* script, const std::vector<wxString>& arguments,
+                      const std::vector<std::string>& environment = {})
 {
-    std::string command = std::string("/usr/bin/python3 ") + script;
+    std::string command = "/usr/bin/env";
+    for (const std::string& entry : environment)
+        command += " " + Quoted(entry);
+    command += std::string(" /usr/bin/python3 ") + script;
     for (const wxString& argument : arguments)
         command += " " + Quoted(argument);
     FILE* output = popen(command.c_str(), "r");
@@ -181,11 +185,15 @@ std::string RunScript(const char* script, const std::vector<wxString>& arguments
 
 } // namespace
 
-std::string Operate(const LibreOfficeOptions& options, const std::vector<wxString>& command)
+std::string Operate(const LibreOfficeOptions& options, const LibreOfficeEngine& engine,
+                    const std::vector<wxString>& command)
 {
     std::vector<wxString> arguments{options.pipeName};
     arguments.insert(arguments.end(), command.begin(), command.end());
-    const std::string output = RunScript(KALVIT_OFFICEOPERATOR, arguments);
+    // The operator's program finds the office's pipe where the office made it.
+    const std::string output =
+        RunScript(KALVIT_OFFICEOPERATOR, arguments,
+                  OfficePipe::FolderEnvironment(std::string(engine.ProfileFolder().fn_str())));
     return output.substr(0, output.find_last_not_of('\n') + 1);
 }
 

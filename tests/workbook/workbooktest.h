@@ -53,7 +53,8 @@ bool NoProcessMentions(const std::string& text,
 class TempFolder
 {
 public:
-    TempFolder();
+    // Named by prefix and six random characters.
+    explicit TempFolder(const char* prefix = "kalvit-workbook");
     ~TempFolder();
 
     wxString File(const wxString& name) const;
@@ -93,9 +94,11 @@ struct XlsContent
 // The first sheet of the workbook at path; fails the test when it cannot be read.
 XlsContent ReadXls(const wxString& path);
 
-// What an operator does in the window of the office on options' pipe (officeoperator.py): the
-// command and its arguments; the script's output, or a failure of the test when it fails.
-std::string Operate(const LibreOfficeOptions& options, const std::vector<wxString>& command);
+// What an operator does in the window of the office of engine, started on options' pipe
+// (officeoperator.py): the command and its arguments; the script's output, or a failure of the
+// test when it fails.
+std::string Operate(const LibreOfficeOptions& options, const LibreOfficeEngine& engine,
+                    const std::vector<wxString>& command);
 // The file's bytes; empty when it cannot be read.
 std::string FileBytes(const wxString& path);
 

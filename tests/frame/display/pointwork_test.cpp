@@ -26,6 +26,7 @@
 #include "series/series.h"
 #include "series/serieslist.h"
 #include "tests/sim/simulatedpoint.h"
+#include "tests/windowtest/viewablewindows.h"
 
 // Last: the X headers define macros such as None.
 #include <X11/Xlib.h>
@@ -64,28 +65,6 @@ private:
     std::function<bool()> step;
 };
 
-// The top-level windows that the display shows now, by the display's own list.
-std::set<Window> ViewableTopWindows(Display* display)
-{
-    std::set<Window> viewable;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return viewable;
-    for (unsigned i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable)
-            viewable.insert(children[i]);
-    }
-    if (children)
-        XFree(children);
-    return viewable;
-}
-
 // What a window shows: how many of its pixels are light (a background) and how many dark (text).
 struct Shot
 {
@@ -95,7 +74,7 @@ struct Shot
     std::size_t dark = 0;
 };
 
-Shot ShootNewWindow(Display* display, const std::set<Window>& before)
+Shot ShootNewWindow(Display* display, const std::set<unsigned long>& before)
 {
     Shot shot;
     for (Window window : ViewableTopWindows(display))
@@ -181,7 +160,7 @@ TEST_P(BusyNoticeTest, TheNoticeShowsItsTextWhileTheSlowPointAnswers)
 {
     if (GetParam().needsSeries)
         AddSeries(0, 1, true);
-    const std::set<Window> before = ViewableTopWindows(wxGetX11Display());
+    const std::set<unsigned long> before = ViewableTopWindows(wxGetX11Display());
     point.ClearRequests();
 
     // The description read takes some 70 requests, tens of milliseconds each. While the toolkit

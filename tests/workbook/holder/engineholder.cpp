@@ -1,6 +1,7 @@
-// Holds a started engine, without a window, with the workbook named by its one argument open
-// (created), until it is killed. It reports the office's process id, its profile folder and the
-// sockets it listens on, one a line, ending with an empty line.
+// Holds a started engine, without a window, with the workbook named by its first argument open
+// (created), until it is killed; the second argument, when given, names the office's pipe. It
+// reports the office's process id, its profile folder and the sockets it listens on, one a line,
+// ending with an empty line.
 
 #include <csignal>
 #include <cstdio>
@@ -11,10 +12,12 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
     LibreOfficeOptions options;
     options.headless = true;
+    if (argc == 3)
+        options.pipeName = wxString::FromUTF8(argv[2]);
     LibreOfficeEngine engine(options);
     if (!engine.Start() ||
         engine.OpenWorkbook(wxString::FromUTF8(argv[1]), true) != WorkbookAccess::Opened)
