@@ -21,7 +21,10 @@ struct Shape
     bool inText = false;
     bool inCdata = false;
     XML_Index textStart = 0;
-    int textParts = 0;
+    // Bytes of the text so far, and what the toolkit's copies of all texts cost so far.
+    std::uint64_t textLength = 0;
+    std::uint64_t textCopies = 0;
+    std::uint64_t textCopyBudget = 0;
 };
 
 Shape& ShapeOf(void* data)
@@ -82,7 +85,7 @@ void StartText(Shape& shape)
 {
     shape.inText = true;
     shape.textStart = XML_GetCurrentByteIndex(shape.parser);
-    shape.textParts = 0;
+    shape.textLength = 0;
     ++shape.nodes;
 }
 
@@ -95,7 +98,9 @@ void XMLCALL CharacterData(void* data, const XML_Char* text, int length)
         return;
     if (!shape.inText)
         StartText(shape);
-    if (++shape.textParts > MostTextParts ||
+    shape.textLength += static_cast<std::uint64_t>(length);
+    shape.textCopies += shape.textLength;
+    if (shape.textCopies > shape.textCopyBudget ||
         shape.pieceStart - shape.textStart > static_cast<XML_Index>(LongestDocumentPiece) ||
         shape.nodes > MostDocumentNodes)
         Refuse(shape);
@@ -197,6 +202,7 @@ ReadOutcome CheckDocumentShape(const std::string& bytes, const KeepGoing& keepGo
     if (!parser)
         return ReadOutcome::Refused;
     Shape shape{parser.get()};
+    shape.textCopyBudget = TextCopyAllowance + TextCopiesPerByte * bytes.size();
     XML_Parser p = parser.get();
     XML_SetUserData(p, &shape);
     XML_SetElementHandler(p, StartElement, EndElement);

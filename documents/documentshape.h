@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "documents/readoutcome.h"
@@ -9,7 +10,7 @@
 // of them, with the toolkit's own parser. The tree is freed recursively, so a file nested deeply
 // enough ends the program while it is freed; the toolkit drops an entity in element text while
 // it expands it in an attribute; and the cost of the tree grows with the square of a piece's
-// length, of a text's number of pieces and of an element's number of attributes. The bounds lie
+// length, with a text's number of parts and with an element's number of attributes. The bounds lie
 // far beyond what the documents hold (names, paths, units and numbers are short) and keep the
 // tree of the largest file Open reads within its time and memory.
 
@@ -18,8 +19,12 @@ constexpr int DeepestDocumentNesting = 256;
 // Bytes of a text, or of a piece of markup: a tag with its attributes, a comment, a
 // declaration.
 constexpr std::size_t LongestDocumentPiece = 64 * 1024;
-// The parts that the parser hands over one by one: lines, character and entity references.
-constexpr int MostTextParts = 256;
+// The toolkit copies a text's node whole for each part that the parser hands over (a line, a
+// character or entity reference), so that a text costs the sum of its lengths after each part.
+// The texts of a document may cost this much together, and so much more for each byte of the
+// file: a text that the program writes, every character of it escaped, costs a fraction of it.
+constexpr std::uint64_t TextCopyAllowance = 256 * 1024 * 1024;
+constexpr std::uint64_t TextCopiesPerByte = 128;
 constexpr int MostAttributes = 64;
 // Elements, attributes and texts; the tree takes about 150 bytes for each.
 constexpr long MostDocumentNodes = 16L * 1024 * 1024;

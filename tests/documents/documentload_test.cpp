@@ -152,9 +152,10 @@ TEST_F(DocumentLoad, RefusesWhatTheToolkitsTreeWouldFailOrTakeTooLongOnBeforeItI
          "<archive><![CDATA[" + std::string(LongestDocumentPiece + 1, ' ') + "]]></archive>"},
         {"a comment beyond the bound",
          "<archive><!--" + std::string(LongestDocumentPiece, 'c') + "--></archive>"},
-        {"a text of one part beyond the bound", TextOfParts(MostTextParts + 1)},
-        {"a text of character references beyond the bound",
-         "<archive>x" + Repeated("&amp;", MostTextParts) + "</archive>"},
+        // About 2 billion characters copied for a file of 128 KB.
+        {"a text of 65,536 lines", TextOfParts(65536)},
+        {"a text of 65,536 character references",
+         "<archive>x" + Repeated("&amp;", 65535) + "</archive>"},
         {"an element with one attribute beyond the bound",
          SeriesWithAttributes(MostAttributes + 1)},
         {"more elements than the bound",
@@ -175,6 +176,9 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
     const SeriesList list = documents_test::FixtureList();
     TiXmlDocument archive;
     WriteArchiveDocument(archive, list);
+    // Every character of the unit escaped, each a part of its text.
+    TiXmlDocument escaped;
+    WriteArchiveDocument(escaped, documents_test::ListOfTexts("n", "", Repeated("<\n", 4096), "1"));
     const struct
     {
         const char* what;
@@ -182,6 +186,7 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
         const char* rootName;
     } cases[] = {
         {"a written archive", documents_test::Printed(archive), "archive"},
+        {"a written archive of a long unit in escapes", documents_test::Printed(escaped), "archive"},
         {"nested as deep as the bound", Closed(DeepestDocumentNesting), "a"},
         {"a document type that declares nothing", "<!DOCTYPE archive><archive><series/></archive>",
          "archive"},
@@ -189,11 +194,13 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
          "archive"},
         {"a name as long as the bound", LongName(0), "archive"},
         {"a text as long as the bound", LongText(0), "archive"},
-        {"a text of as many parts as the bound", TextOfParts(MostTextParts), "archive"},
+        {"a text of 4,096 lines", TextOfParts(4096), "archive"},
+        {"a text of 16,384 character references", "<archive>" + Repeated("&lt;", 16384) + "</archive>",
+         "archive"},
         {"as many attributes as the bound", SeriesWithAttributes(MostAttributes), "archive"},
         // Blank lines between elements make no text of the toolkit's.
         {"many blank lines",
-         "<archive>" + std::string(10 * MostTextParts, '\n') + "<series/>" +
+         "<archive>" + std::string(100000, '\n') + "<series/>" +
              std::string(LongestDocumentPiece * 4, ' ') + "</archive>",
          "archive"},
         // An encoding the parser does not know itself, read by the toolkit one byte a character.
