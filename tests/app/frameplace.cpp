@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "tests/windowtest/xerrorsignored.h"
+
 namespace
 {
 
@@ -29,11 +31,6 @@ void FrameExtents(Display* display, Window window, long& left, long& top)
         XFree(data);
 }
 
-int IgnoreErrors(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 } // namespace
 
 bool FramePlace(unsigned long window, int& x, int& y)
@@ -41,17 +38,18 @@ bool FramePlace(unsigned long window, int& x, int& y)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    // A window that vanishes meanwhile gives an X error, which would end the test program.
-    const auto previousHandler = XSetErrorHandler(IgnoreErrors);
-    Window child = None;
-    const bool found = XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x,
-                                             &y, &child) != 0;
+    bool found = false;
     long left = 0;
     long top = 0;
-    if (found)
-        FrameExtents(display, window, left, top);
-    XSync(display, False);
-    XSetErrorHandler(previousHandler);
+    {
+        // A window that vanishes meanwhile gives an X error, which would end the test program.
+        const XErrorsIgnored ignored(display);
+        Window child = None;
+        found = XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y,
+                                      &child) != 0;
+        if (found)
+            FrameExtents(display, window, left, top);
+    }
     XCloseDisplay(display);
     x -= static_cast<int>(left);
     y -= static_cast<int>(top);

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "tests/windowtest/xerrorsignored.h"
+
 namespace
 {
 
@@ -31,12 +33,14 @@ pid_t ProcessOf(Display* display, Window window)
 std::set<unsigned long> ViewableTopWindows(_XDisplay* display, pid_t process)
 {
     std::set<unsigned long> viewable;
+    // A window listed can be gone by the time it is asked about.
+    const XErrorsIgnored ignored(display);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return viewable;
+        count = 0;
     for (unsigned i = 0; i < count; ++i)
     {
         XWindowAttributes attributes;
