@@ -1,5 +1,7 @@
 #include "documents/workbook/officeprocess.h"
 
+#include "documents/workbook/signalgroup.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -119,9 +121,7 @@ bool OfficeProcess::IsRunning()
 
 void OfficeProcess::KillGroup()
 {
-    const pid_t group = pid;
-    if (group != 0)
-        kill(-group, SIGKILL);
+    SignalGroup(pid, SIGKILL);
 }
 
 void OfficeProcess::End(std::chrono::milliseconds limit)
@@ -130,7 +130,7 @@ void OfficeProcess::End(std::chrono::milliseconds limit)
         return;
     if (WaitForExit(limit))
         return;
-    kill(-pid, SIGTERM);
+    SignalGroup(pid, SIGTERM);
     if (WaitForExit(std::chrono::seconds(2)))
         return;
     KillGroup();
@@ -225,7 +225,7 @@ bool OfficeProcess::WaitForExit(std::chrono::milliseconds limit)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    kill(-pid, SIGKILL);
+    SignalGroup(pid, SIGKILL);
     exitCode = info.si_code == CLD_EXITED ? info.si_status : -1;
     waitpid(pid, nullptr, 0);
     pid = 0;

@@ -31,6 +31,7 @@
 #include "device/exception.h"
 #include "device/serialportnexilprotocol.h"
 #include "documents/workbook/officeprofile.h"
+#include "documents/workbook/signalgroup.h"
 #include "documents/workbook/workbookfailure.h"
 #include "series/series.h"
 #include "series/serieslist.h"
@@ -175,7 +176,7 @@ TEST_F(CalcBlockTest, AnEngineKilledDuringTheReadBackIsReportedAndTheNextBlockWo
         if (operation == EngineOperation::ReadCell && !killed)
         {
             killed = true;
-            kill(-engine->real.OfficeProcessId(), SIGKILL);
+            EXPECT_TRUE(SignalGroup(engine->real.OfficeProcessId(), SIGKILL));
         }
     };
 

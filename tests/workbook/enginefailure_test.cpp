@@ -9,6 +9,7 @@
 #include "device/address.h"
 #include "device/datatype.h"
 #include "documents/workbook/excelreport.h"
+#include "documents/workbook/signalgroup.h"
 #include "documents/workbook/workbookfailure.h"
 #include "tests/workbook/observedengine.h"
 #include "tests/workbook/workbooktest.h"
@@ -22,7 +23,7 @@ namespace
 void Break(ObservedEngine& engine, int signal)
 {
     const pid_t office = engine.real.OfficeProcessId();
-    kill(-office, signal);
+    ASSERT_TRUE(SignalGroup(office, signal)) << "no office runs to break (its id reads " << office << ")";
     const int state = signal == SIGSTOP ? WSTOPPED : WEXITED;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     siginfo_t info{};

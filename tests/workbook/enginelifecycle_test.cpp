@@ -18,6 +18,7 @@
 
 #include "documents/workbook/officepipe.h"
 #include "documents/workbook/officeprofile.h"
+#include "documents/workbook/signalgroup.h"
 #include "tests/workbook/workbooktest.h"
 
 namespace
@@ -66,7 +67,8 @@ TEST_P(EngineEnd, ClosesTheWorkbookEndsTheOfficeAndLeavesNothingBehind)
     ASSERT_EQ(sockets.size(), 2u);
     ASSERT_TRUE(PathExists(LockOf(path)));
     if (GetParam() != OfficeAtTheEnd::Answers)
-        kill(-engine->OfficeProcessId(), GetParam() == OfficeAtTheEnd::Hangs ? SIGSTOP : SIGKILL);
+        ASSERT_TRUE(SignalGroup(engine->OfficeProcessId(),
+                                GetParam() == OfficeAtTheEnd::Hangs ? SIGSTOP : SIGKILL));
 
     engine.reset();
     EXPECT_TRUE(NoProcessMentions(NameOf(profile)));
