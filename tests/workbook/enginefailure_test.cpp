@@ -23,7 +23,8 @@ namespace
 void Break(ObservedEngine& engine, int signal)
 {
     const pid_t office = engine.real.OfficeProcessId();
-    ASSERT_TRUE(SignalGroup(office, signal)) << "no office runs to break (its id reads " << office << ")";
+    ASSERT_TRUE(SignalGroup(office, signal))
+        << "no office runs to break (its id reads " << office << ")";
     const int state = signal == SIGSTOP ? WSTOPPED : WEXITED;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     siginfo_t info{};
