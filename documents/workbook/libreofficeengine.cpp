@@ -54,6 +54,8 @@
 #include <osl/file.hxx>
 #include <rtl/bootstrap.hxx>
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include "documents/workbook/officepipe.h"
 #include "documents/workbook/pipeconnection.h"
@@ -317,13 +319,21 @@ bool LibreOfficeEngine::Start()
 bool LibreOfficeEngine::Launch(const wxString& pipeName)
 {
     // The environment as the office's own start script has it, and the office's temporary files
-    // and pipes in its private folder, so that they go with it.
-    std::vector<std::string> environment =
-        OfficePipe::FolderEnvironment(std::string(profile.Folder().fn_str()));
-    if (environment.empty())
+    // and pipes in its private folder, so that they go with it; all of it for the office alone,
+    // the programs that it starts get this program's environment.
+    const std::string folder(profile.Folder().fn_str());
+    const std::string failure =
+        OfficePipe::PlaceLibrary(std::string(options.pipeFolderLibrary.fn_str()), folder);
+    if (!failure.empty())
+    {
+        wxLogError("%s", wxString::Format(_("The office cannot start: %s."),
+                                          wxString(failure.c_str(), *wxConvFileName)));
         return false;
-    environment.push_back("SAL_ENABLE_FILE_LOCKING=1");
-    environment.push_back("TMPDIR=" + std::string(profile.TempFolder().fn_str()));
+    }
+    std::vector<std::string> environment = OfficePipe::FolderEnvironment(folder);
+    environment.push_back(OfficePipe::OfficeOnly("SAL_ENABLE_FILE_LOCKING", "1"));
+    environment.push_back(
+        OfficePipe::OfficeOnly("TMPDIR", std::string(profile.TempFolder().fn_str())));
     return process.Start(options.program.utf8_string(),
                          StartArguments(options.headless, pipeName, profile.Url()), environment);
 }

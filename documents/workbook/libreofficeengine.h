@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #include <wx/string.h>
 
+#include "documents/workbook/officepipe.h"
 #include "documents/workbook/officeprocess.h"
 #include "documents/workbook/officeprofile.h"
 #include "documents/workbook/spreadsheetengine.h"
@@ -23,6 +24,8 @@ struct LibreOfficeOptions
 {
     // The office program itself, not its starting script, so that it dies with this program.
     wxString program = "/usr/lib/libreoffice/program/soffice.bin";
+    // The library that the office loads to make its pipes in its private folder.
+    wxString pipeFolderLibrary = OfficePipe::BuiltLibrary();
     // With its window (so that the operator can write formulas) when the program has a display.
     bool headless = !ProgramHasDisplay();
     // Longest time from the start until the office answers.
@@ -42,8 +45,6 @@ struct LibreOfficeOptions
     // Tests name it to play another user who took the name first.
     wxString pipeName;
 };
-
-class OfficePipe;
 
 // LibreOffice Calc as the spreadsheet engine, driven through UNO over a pipe of its own, with a
 // private profile in which the locale is pinned to one with a decimal comma (de-DE): typed

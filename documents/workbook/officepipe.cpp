@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -49,24 +50,64 @@ bool IsPrivateFolder(const std::string& folder)
            status.st_uid == geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
+// Where the office loads the library from: a path that the loader cannot split, in a folder that
+// only this user may change.
+std::string LibraryIn(const std::string& folder)
+{
+    return folder + "/libkalvit-pipefolder.so";
+}
+
 } // namespace
+
+std::string OfficePipe::BuiltLibrary()
+{
+    return KALVIT_PIPE_FOLDER_LIBRARY;
+}
+
+std::string OfficePipe::PlaceLibrary(const std::string& library, const std::string& folder)
+{
+    // Loaded here once, so that a library that cannot be loaded fails the start at once: the
+    // loader would only warn that it ignores it, and the office would make its pipes elsewhere.
+    void* loaded = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (loaded == nullptr)
+    {
+        const char* error = dlerror();
+        return "the office's library " + library + " cannot be loaded" +
+               (error != nullptr ? std::string(": ") + error : std::string());
+    }
+    dlclose(loaded);
+    char* resolved = realpath(library.c_str(), nullptr);
+    const std::string target = resolved != nullptr ? resolved : library;
+    std::free(resolved);
+    const std::string link = LibraryIn(folder);
+    unlink(link.c_str());
+    if (symlink(target.c_str(), link.c_str()) != 0)
+        return "the office's library " + library + " cannot be linked in " + folder + ": " +
+               std::strerror(errno);
+    return std::string();
+}
 
 std::vector<std::string> OfficePipe::FolderEnvironment(const std::string& folder)
 {
-    struct stat status;
-    if (stat(KALVIT_PIPE_FOLDER_LIBRARY, &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    std::string preload = std::string("LD_PRELOAD=") + KALVIT_PIPE_FOLDER_LIBRARY;
-    // What the program's own environment preloads stays, after it.
-    if (const char* others = std::getenv("LD_PRELOAD"); others != nullptr && *others != '\0')
-        preload.append(":").append(others);
-    return {preload, "OSL_SOCKET_PATH=" + folder};
+    // The program's own preloads keep their place first (a sanitizer's runtime must); the
+    // library takes itself out again when it is loaded.
+    std::string preload = "LD_PRELOAD=";
+    if (const char* others = std::getenv("LD_PRELOAD"); others != nullptr)
+        preload.append(others).append(":");
+    return {preload + LibraryIn(folder), OfficeOnly("OSL_SOCKET_PATH", folder)};
+}
+
+std::string OfficePipe::OfficeOnly(const std::string& name, const std::string& value)
+{
+    return "KALVIT_OFFICE_" + name + "=" + value;
 }
 
 bool OfficePipe::FitsIn(const std::string& folder)
 {
-    return (folder + "/" + SocketName(std::string(kLongestOfficePipe))).size() <
-           sizeof(sockaddr_un::sun_path);
+    // The loader splits its list of preloads at blanks and colons, with no escape.
+    return folder.find_first_of(" \t\n:") == std::string::npos &&
+           (folder + "/" + SocketName(std::string(kLongestOfficePipe))).size() <
+               sizeof(sockaddr_un::sun_path);
 }
 
 std::string OfficePipe::PathOf(const std::string& folder, const wxString& name)

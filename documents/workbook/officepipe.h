@@ -33,11 +33,21 @@ public:
     // "kalvit-" and 128 bits of the system's random source in hex, so that no one can make the
     // socket before the office does; empty when the random source fails.
     static wxString RandomName();
+    // The library that the office loads for its pipes, where the build makes it.
+    static std::string BuiltLibrary();
+    // Links library into folder, from where the office and the clients of its pipes load it,
+    // once it loads here; the empty text when done, else what failed, naming the library.
+    static std::string PlaceLibrary(const std::string& library, const std::string& folder);
     // The entries ("NAME=value") of the environment under which the office, or another program
-    // of its runtime, makes and finds its pipes in folder; none when the library that the office
-    // needs for that is missing.
+    // of its runtime, makes and finds its pipes in folder, once the library lies in it. They act
+    // in that program alone, none of them reaches a process it starts.
     static std::vector<std::string> FolderEnvironment(const std::string& folder);
-    // Whether every pipe that the office makes in folder has a path that a socket can take.
+    // The entry that gives the office alone the variable name with value: the processes that it
+    // starts inherit the value of this program's environment, or none.
+    static std::string OfficeOnly(const std::string& name, const std::string& value);
+    // Whether folder suits the office's pipes and its library: every pipe that the office makes
+    // there has a path that a socket can take, and the library's path is one that the loader
+    // takes whole.
     static bool FitsIn(const std::string& folder);
     // Where the office makes the socket of a pipe of that name in folder.
     static std::string PathOf(const std::string& folder, const wxString& name);

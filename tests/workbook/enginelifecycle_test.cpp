@@ -184,25 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Masks, PrivateOffice,
 // The temporary folder of this program and of the programs it starts, for the object's
 // lifetime: what other tests' programs leave or remove meanwhile stays apart. Give it a short
 // path: the office's pipes lie in the profiles in it, and a socket's path is short.
-class ScopedTemporaryFolder
+class ScopedTemporaryFolder : public ScopedVariable
 {
 public:
     explicit ScopedTemporaryFolder(const wxString& path)
+        : ScopedVariable("TMPDIR", std::string(path.fn_str()))
     {
-        if (const char* value = std::getenv("TMPDIR"))
-            former = value;
-        setenv("TMPDIR", path.fn_str(), 1);
     }
-    ~ScopedTemporaryFolder()
-    {
-        if (former)
-            setenv("TMPDIR", former->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    std::optional<std::string> former;
 };
 
 // A program of its own that holds an engine with a workbook open until it is killed.
@@ -465,10 +453,26 @@ TEST(GrownOffice, IsRenewedAtTheNextOpenUnlessADocumentOfTheOperatorsIsOpenInIt)
     EXPECT_EQ(Operate(options, engine, {"state", own}), "modified");
 }
 
-// A temporary folder whose path leaves no room for the pipes' paths in a folder made there.
-TEST(LongTemporaryFolder, TheOfficesFolderIsMadeInTmpAndTheEngineStarts)
+struct TemporaryCase
 {
-    const TempFolder temporary("kalvit-a-temporary-folder-whose-path-is-long");
+    const char* name;
+    const char* prefix;
+};
+
+void PrintTo(const TemporaryCase& temporary, std::ostream* out)
+{
+    *out << temporary.name;
+}
+
+class UnsuitableTemporaryFolder : public testing::TestWithParam<TemporaryCase>
+{
+};
+
+// A temporary folder whose path leaves no room for the pipes' paths in a folder made there, or
+// one that the loader would split where it names the office's library.
+TEST_P(UnsuitableTemporaryFolder, TheOfficesFolderIsMadeInTmpAndTheEngineStarts)
+{
+    const TempFolder temporary(GetParam().prefix);
     const ScopedTemporaryFolder apart(temporary.Path());
     auto engine = HeadlessEngine();
     ASSERT_TRUE(engine->Start());
@@ -478,6 +482,12 @@ TEST(LongTemporaryFolder, TheOfficesFolderIsMadeInTmpAndTheEngineStarts)
     engine.reset();
     EXPECT_FALSE(PathExists(profile));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Temporary, UnsuitableTemporaryFolder,
+    testing::Values(TemporaryCase{"Long", "kalvit-a-temporary-folder-whose-path-is-long"},
+                    TemporaryCase{"WithABlank", "k k"}, TemporaryCase{"WithAColon", "k:k"}),
+    [](const testing::TestParamInfo<TemporaryCase>& info) { return info.param.name; });
 
 TEST(KilledProgram, ALockWhoseProfileWentSinceIsRemovedWhenItsWorkbookOpens)
 {

@@ -20,6 +20,9 @@
         makes an ODF workbook at path whose open events run a macro that writes the file marker,
         then opens it as an office that runs macros does and prints "ran" when the macro wrote
         marker (which is then removed), "did not run" otherwise
+    officeoperator.py <pipe> shell <command> <parameters>
+        has the office start command with parameters through its shell-execute service, as a
+        link that the operator follows in its window does
 """
 import os
 import sys
@@ -149,8 +152,14 @@ def macro_workbook(context, desktop, path, marker):
         print("did not run")
 
 
+def shell(context, desktop, command, parameters):
+    execute = context.ServiceManager.createInstanceWithContext(
+        "com.sun.star.system.SystemShellExecute", context)
+    execute.execute(command, parameters, 0)
+
+
 COMMANDS = {"edit": edit, "state": state, "type": type_text, "close": close,
-            "answer": answer, "macro-workbook": macro_workbook}
+            "answer": answer, "macro-workbook": macro_workbook, "shell": shell}
 
 
 def main(pipe, command, *arguments):

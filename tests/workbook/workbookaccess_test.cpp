@@ -43,16 +43,6 @@ std::string ThisUser()
     return user != nullptr ? user->pw_name : "user";
 }
 
-// A process id that no process has: that of a child that has ended.
-pid_t EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
 // Write-protected for anyone, the superuser included, and no longer once the object goes.
 class WriteProtection
 {

@@ -11,6 +11,8 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
@@ -73,6 +75,30 @@ bool NoProcessMentions(const std::string& text, std::chrono::milliseconds bound)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name(name)
+{
+    if (const char* set = std::getenv(name))
+        former = set;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (former)
+        setenv(name, former->c_str(), 1);
+    else
+        unsetenv(name);
 }
 
 TempFolder::TempFolder(const char* prefix)

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 #include <wx/string.h>
 
@@ -48,6 +51,26 @@ bool PathExists(const std::string& path);
 // its profile there); false when one still has.
 bool NoProcessMentions(const std::string& text,
                        std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+// A process id that no process has: that of a child that has ended. A process that takes it
+// later starts after it.
+pid_t EndedProcess();
+
+// A variable of this program's environment, and so of the programs it starts, for the object's
+// lifetime.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const std::string& value);
+    ~ScopedVariable();
+
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> former;
+};
 
 // A fresh folder for a test's workbooks, removed with everything in it.
 class TempFolder
