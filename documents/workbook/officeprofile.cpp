@@ -30,6 +30,10 @@ namespace
 
 // Short, since the office's pipes lie in the folder and a socket's path is short.
 constexpr char kFolderPrefix[] = "kalvit-";
+// Older programs named their folders so, and kept their sockets in the shared temporary folder,
+// recorded as sockets.
+constexpr char kOlderFolderPrefix[] = "kalvit-office-";
+constexpr char kSocketKind[] = "socket";
 // What the office leaves outside the folder, as NUL-separated pairs of a kind and a path.
 constexpr char kRecordName[] = "kalvit-record";
 constexpr char kWorkbookKind[] = "workbook";
@@ -150,20 +154,25 @@ bool ProgramRuns(pid_t pid, unsigned long long start)
     return !running || start == 0 || *running == start;
 }
 
-// The program that made a folder of that name, when it is named as a profile folder.
+// The program that made a folder of that name, when it is named as a profile folder, today's or
+// an older program's.
 bool ParseFolderName(const std::string& name, pid_t& pid, unsigned long long& start)
 {
-    const std::string prefix = kFolderPrefix;
-    if (name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    const char* next = name.c_str() + prefix.size();
-    const char* end = name.c_str() + name.size();
-    const auto pidRead = std::from_chars(next, end, pid);
-    if (pidRead.ec != std::errc() || pidRead.ptr == end || *pidRead.ptr != '-')
-        return false;
-    const auto startRead = std::from_chars(pidRead.ptr + 1, end, start);
-    return startRead.ec == std::errc() && startRead.ptr != end && *startRead.ptr == '-' &&
-           end - startRead.ptr == 7;
+    for (const std::string prefix : {kOlderFolderPrefix, kFolderPrefix})
+    {
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const char* next = name.c_str() + prefix.size();
+        const char* end = name.c_str() + name.size();
+        const auto pidRead = std::from_chars(next, end, pid);
+        if (pidRead.ec != std::errc() || pidRead.ptr == end || *pidRead.ptr != '-')
+            continue;
+        const auto startRead = std::from_chars(pidRead.ptr + 1, end, start);
+        if (startRead.ec == std::errc() && startRead.ptr != end && *startRead.ptr == '-' &&
+            end - startRead.ptr == 7)
+            return true;
+    }
+    return false;
 }
 
 // Removes the lock file beside workbook when the office of the profile at url wrote it: the
@@ -241,6 +250,8 @@ void RemoveProfileFolder(const wxString& folder)
         {
             if (kind == kWorkbookKind)
                 RemoveLockFile(FromNative(path), FolderUrl(folder));
+            else if (kind == kSocketKind && OwnedByThisUser(path, S_IFSOCK))
+                unlink(path.c_str());
         }
     }
     // Links inside are removed, not followed.

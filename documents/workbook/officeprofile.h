@@ -41,7 +41,8 @@ public:
     void Remove();
 
     // Removes the folders, with what they recorded, that this user's programs that no longer
-    // run left in the temporary folders; those of running programs and of other users stay.
+    // run left in the temporary folders, older programs' folders ("kalvit-office-...") and
+    // their sockets among them; those of running programs and of other users stay.
     static void RemoveLeftovers();
     // Removes the lock file beside workbook when an office of a program of this kind that no
     // longer runs on this machine wrote it for this user, with what is left of its profile: a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,7 +13,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -508,6 +511,75 @@ TEST(KilledProgram, ALockWhoseProfileWentSinceIsRemovedWhenItsWorkbookOpens)
     EXPECT_EQ(next->OpenWorkbook(killed.workbook, false), WorkbookAccess::Opened);
     next.reset();
     EXPECT_EQ(folder.Files(), std::set<wxString>{"killed.xls"});
+}
+
+// Makes a socket file at path, with nothing listening on it.
+void PlantSocket(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int planted = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(planted, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(planted);
+}
+
+std::string HostName()
+{
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// What an older program, which named its folders "kalvit-office-..." and kept its sockets in the
+// shared temporary folder, left when it was killed: a start removes it, its sockets and its
+// workbook's lock with it, unless the program still runs; and a lock of its workbook whose
+// folder went since no longer holds the workbook.
+TEST(KilledOlderProgram, WhatItLeftIsRemovedUnlessItRuns)
+{
+    const TempFolder temporary("k");
+    const ScopedTemporaryFolder apart(temporary.Path());
+    const TempFolder folder;
+    const std::string shared(temporary.Path().fn_str());
+    struct Older
+    {
+        std::string profile;
+        std::string socket;
+        wxString workbook;
+    };
+    const auto leave = [&](pid_t pid, const char* start, const char* name) -> Older
+    {
+        Older older{shared + "/kalvit-office-" + std::to_string(pid) + "-" + start + "-abcdef",
+                    OfficePipe::PathOf(shared, OfficePipe::RandomName()), folder.File(name)};
+        std::filesystem::create_directory(older.profile);
+        std::filesystem::permissions(older.profile, std::filesystem::perms::owner_all);
+        PlantSocket(older.socket);
+        std::string record = std::string("socket") + '\0' + older.socket + '\0' + "workbook" +
+                             '\0' + older.workbook.utf8_string() + '\0';
+        std::ofstream(older.profile + "/kalvit-record", std::ios::binary) << record;
+        std::ofstream(LockOf(older.workbook))
+            << ",kalvit," << HostName() << ",01.01.2026 10:00,file://" << older.profile << ";";
+        return older;
+    };
+    // Started one tick after the system: no process of that id that runs now.
+    const Older killed = leave(EndedProcess(), "1", "killed.xls");
+    const Older running = leave(getpid(), "0", "running.xls");
+    // Only the lock is left of this one: its folder went with the temporary folder.
+    const wxString gone = folder.File("gone.xls");
+    std::ofstream(LockOf(gone)) << ",kalvit," << HostName() << ",01.01.2026 10:00,file:///tmp/"
+                                << "kalvit-office-" << EndedProcess() << "-1-abcdef;";
+
+    OfficeProfile::RemoveLeftovers();
+    OfficeProfile::RemoveStaleLock(gone);
+    EXPECT_FALSE(PathExists(killed.profile));
+    EXPECT_FALSE(PathExists(killed.socket));
+    EXPECT_FALSE(PathExists(LockOf(killed.workbook)));
+    EXPECT_FALSE(PathExists(LockOf(gone)));
+    EXPECT_TRUE(PathExists(running.profile));
+    EXPECT_TRUE(PathExists(running.socket));
+    EXPECT_TRUE(PathExists(LockOf(running.workbook)));
+    unlink(running.socket.c_str());
 }
 
 } // namespace
