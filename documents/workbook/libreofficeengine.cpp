@@ -521,6 +521,7 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
         CloseWorkbooks();
     RenewWhenGrown();
     OfficeProfile::RemoveStaleLock(path);
+    OfficeProfile::RemoveStaleTempFiles(path);
     WorkbookAccess access = WorkbookAccess::ReadOnly;
     // Before the office makes the lock file, which a kill from now on would leave behind.
     profile.RecordWorkbook(path);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <dirent.h>
@@ -170,6 +171,48 @@ bool ParseFolderName(const std::string& name, pid_t& pid, unsigned long long& st
         const auto startRead = std::from_chars(pidRead.ptr + 1, end, start);
         if (startRead.ec == std::errc() && startRead.ptr != end && *startRead.ptr == '-' &&
             end - startRead.ptr == 7)
+            return true;
+    }
+    return false;
+}
+
+// Whether an office may run as process pid: a process of that number whose program is the
+// office's, or one that cannot be seen.
+bool OfficeMayRun(pid_t pid)
+{
+    const std::string process = "/proc/" + std::to_string(pid);
+    struct stat status;
+    if (stat(process.c_str(), &status) != 0)
+        return errno != ENOENT;
+    std::ifstream file(process + "/comm");
+    std::string command;
+    return !std::getline(file, command) || command.rfind("soffice", 0) == 0 ||
+           command.rfind("oosplash", 0) == 0;
+}
+
+// Whether name is that of a temporary file of an office that may still run. The office names
+// them "lu", its process id in decimal, a token in base 36 and ".tmp": where the id ends is not
+// told, so every run of digits that the name starts with counts.
+bool OfficeTempFileMayBeInUse(const std::string& name)
+{
+    constexpr std::string_view kHead = "lu";
+    constexpr std::string_view kTail = ".tmp";
+    if (name.size() <= kHead.size() + kTail.size() + 1 || name.compare(0, 2, kHead) != 0 ||
+        name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
+        return true;
+    const std::string token = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+    if (token.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz") != std::string::npos ||
+        token[0] < '1' || token[0] > '9')
+        return true;
+    // Beyond the largest process id that the system gives.
+    constexpr size_t kMaxPidDigits = 7;
+    pid_t pid = 0;
+    for (size_t digit = 0; digit < token.size() && digit < kMaxPidDigits && token[digit] >= '0' &&
+                           token[digit] <= '9';
+         ++digit)
+    {
+        pid = pid * 10 + (token[digit] - '0');
+        if (OfficeMayRun(pid))
             return true;
     }
     return false;
@@ -408,4 +451,22 @@ bool OfficeProfile::WriteRecord() const
         return false;
     }
     return true;
+}
+
+void OfficeProfile::RemoveStaleTempFiles(const wxString& workbook)
+{
+    const std::string folder = Native(wxFileName(workbook).GetPath());
+    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr)
+        return;
+    std::vector<std::string> left;
+    while (const dirent* entry = readdir(entries))
+    {
+        const std::string path = (folder.empty() ? "." : folder) + "/" + entry->d_name;
+        if (!OfficeTempFileMayBeInUse(entry->d_name) && OwnedByThisUser(path, S_IFREG))
+            left.push_back(path);
+    }
+    closedir(entries);
+    for (const std::string& path : left)
+        unlink(path.c_str());
 }

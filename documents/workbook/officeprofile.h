@@ -49,6 +49,10 @@ public:
     // killed program's lock whose profile went (with the temporary folder at a restart, say).
     // A lock of a running program, of another office or of another user stays.
     static void RemoveStaleLock(const wxString& workbook);
+    // Removes the temporary files beside workbook that this user's offices that no longer run
+    // left there, killed while they saved it; those that a running office may still use and
+    // those of other users stay.
+    static void RemoveStaleTempFiles(const wxString& workbook);
 
 private:
     bool WriteRecord() const;

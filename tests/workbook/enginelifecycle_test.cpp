@@ -582,4 +582,39 @@ TEST(KilledOlderProgram, WhatItLeftIsRemovedUnlessItRuns)
     unlink(running.socket.c_str());
 }
 
+// A kill while the office saved a workbook leaves its temporary files beside it: the next open
+// of the workbook removes those of offices of this user that no longer run, and no other file.
+TEST(KilledSave, TheNextOpenRemovesTheTemporaryFilesThatADeadOfficeLeftBesideTheWorkbook)
+{
+    TempFolder folder;
+    auto engine = HeadlessEngine();
+    ASSERT_TRUE(engine->Start());
+    const pid_t dead = EndedProcess();
+    const std::string office = std::to_string(engine->OfficeProcessId());
+    const std::set<wxString> left{"lu" + std::to_string(dead) + "1a.tmp",
+                                  "lu" + std::to_string(dead) + "z9.tmp"};
+    std::set<wxString> kept{"lu" + office + "1a.tmp", "lu" + office + ".tmp",
+                            "lu" + std::to_string(dead) + "1a.txt",
+                            "lux" + std::to_string(dead) + ".tmp"};
+    for (const wxString& name : left)
+        std::ofstream(folder.File(name).utf8_string()) << "partial";
+    for (const wxString& name : kept)
+        std::ofstream(folder.File(name).utf8_string()) << "partial";
+    // A link under such a name, and (for root, who can make them) a file of another user.
+    const wxString link = "lu" + std::to_string(dead) + "2b.tmp";
+    ASSERT_EQ(symlink("/dev/null", folder.File(link).utf8_string().c_str()), 0);
+    kept.insert(link);
+    if (geteuid() == 0)
+    {
+        const wxString foreign = "lu" + std::to_string(dead) + "3c.tmp";
+        std::ofstream(folder.File(foreign).utf8_string()) << "partial";
+        ASSERT_EQ(lchown(folder.File(foreign).utf8_string().c_str(), kNobody, kNobody), 0);
+        kept.insert(foreign);
+    }
+
+    ASSERT_EQ(engine->OpenWorkbook(folder.File("calc.xls"), true), WorkbookAccess::Opened);
+    kept.insert({"calc.xls", ".~lock.calc.xls#"});
+    EXPECT_EQ(folder.Files(), kept);
+}
+
 } // namespace
