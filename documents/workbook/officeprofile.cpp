@@ -197,14 +197,15 @@ bool OfficeTempFileMayBeInUse(const std::string& name)
 {
     constexpr std::string_view kHead = "lu";
     constexpr std::string_view kTail = ".tmp";
-    if (name.size() <= kHead.size() + kTail.size() + 1 || name.compare(0, 2, kHead) != 0 ||
+    if (name.size() <= kHead.size() + kTail.size() + 1 ||
+        name.compare(0, kHead.size(), kHead) != 0 ||
         name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
         return true;
     const std::string token = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
     if (token.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz") != std::string::npos ||
         token[0] < '1' || token[0] > '9')
         return true;
-    // Beyond the largest process id that the system gives.
+    // As many as the largest process id that the system gives has.
     constexpr size_t kMaxPidDigits = 7;
     pid_t pid = 0;
     for (size_t digit = 0; digit < token.size() && digit < kMaxPidDigits && token[digit] >= '0' &&
