@@ -233,7 +233,9 @@ void SerialPort::DiscardUntilQuiet(std::uint32_t quietSince, int quietMs, int li
         const std::uint32_t now = GetTickCountMs();
         if (device->WaitForInput(0))
         {
-            device->DiscardInput();
+            // A line that cannot be flushed has hung up: nothing more comes on it.
+            if (!device->DiscardInput())
+                return;
             quietSince = now;
         }
         const long long quietLeft = quietMs - static_cast<long long>(now - quietSince);

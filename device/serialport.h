@@ -43,7 +43,8 @@ public:
     void DiscardInput();
     // Throws away what waits in the input and what the line still delivers, until the line has
     // been quiet for quietMs since the tick quietSince (a byte discarded starts the count again)
-    // or limitMs have passed, tested between waits. The last error keeps its value.
+    // or limitMs have passed, tested between waits; at once on a line that has hung up or cannot
+    // be flushed. The last error keeps its value.
     void DiscardUntilQuiet(std::uint32_t quietSince, int quietMs, int limitMs);
     bool IsOpen() const { return open; }
 
