@@ -76,6 +76,30 @@ TEST_F(PointLinkTest, AfterALateAnswerEveryRequestGetsItsOwnAnswer)
     }
 }
 
+// The run pauses 200 ms after a failed poll before it polls again.
+TEST_F(PointLinkTest, AnAnswerUpToASecondLateNeverPassesForTheNextRequest)
+{
+    point.Set(24, SimValue::Word(0x1234));
+    point.Set(17, SimValue::Text("Bq"));
+    const struct
+    {
+        int lateMs;
+        int pauseMs;
+    } cases[] = {{700, 0}, {900, 0}, {1000, 200}};
+    for (const auto& c : cases)
+    {
+        point.FailNextRequestsOf(24, 1,
+                                 {Fault::LateAnswer, static_cast<std::uint8_t>(c.lateMs / 10)});
+        std::uint16_t status = 0;
+        EXPECT_EQ(CodeOf([&] { link.ReadStatusWord(pointAddress, status); }), NoAnswer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+        PointInfo info;
+        EXPECT_EQ(CodeOf([&] { link.ReadUnitText(pointAddress, info); }), NoError)
+            << c.lateMs << " ms late, " << c.pauseMs << " ms pause";
+        EXPECT_EQ(info.unitText, "Bq") << c.lateMs << " ms late, " << c.pauseMs << " ms pause";
+    }
+}
+
 std::atomic<int> caughtSignals{0};
 
 void CountSignal(int)
