@@ -7,7 +7,8 @@
 // - an answer 1 s after its request, and the next request 0.2 s after the failure, as a run
 //   polls again: the time of the next request, and that it got its own answer;
 // - the failure limit of a run's sampling: a point that never answers the measure, from the first
-//   poll until the fourth failed poll in a row ends the measure.
+//   poll until the fourth failed poll in a row ends the measure (aim: at most 3.0 s; four reads
+//   of about 0.5 s and three pauses of 0.2 s take 2.7 s).
 // Each case opens a link of its own, as a device operation does. Medians over the rounds.
 //
 //   bench_missinganswer [rounds]
