@@ -61,11 +61,35 @@ bool TotalDeadline(int constant, int perByte, std::size_t count, Clock::time_poi
     return true;
 }
 
-// False when the time-out ran out or the device hung up or failed first.
+// Makes the call again while a caught signal interrupts it: a signal never ends an operation of
+// the line early, whatever the handler's flags.
+template <typename Call> auto Uninterrupted(Call call)
+{
+    for (;;)
+    {
+        const auto result = call();
+        if (!(result < 0 && errno == EINTR))
+            return result;
+    }
+}
+
+// False when the time-out (negative: none) ran out or the device hung up or failed first. A hung-up
+// terminal polls readable for ever, so a hang-up or an error outweighs the events.
 bool WaitFor(int fd, short events, int timeoutMs)
 {
-    pollfd waiting{fd, events, 0};
-    return poll(&waiting, 1, timeoutMs) > 0 && (waiting.revents & events) != 0;
+    const bool bounded = timeoutMs >= 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        pollfd waiting{fd, events, 0};
+        const int ready = poll(&waiting, 1, bounded ? MillisecondsUntil(deadline) : -1);
+        if (ready > 0)
+            return (waiting.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0 &&
+                   (waiting.revents & events) != 0;
+        // An interrupted wait goes on for the time that is left.
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
 }
 
 } // namespace
@@ -178,11 +202,13 @@ bool PosixSerialDevice::Open(const std::string& name)
     struct stat status = {};
     if (stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode))
         return false;
-    fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    fd = Uninterrupted([&]
+                       { return open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); });
     if (fd < 0)
         return false;
     // TIOCEXCL does not stop a privileged user; the lock does, between ports of this program.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0)
+    if (!isatty(fd) || Uninterrupted([&] { return flock(fd, LOCK_EX | LOCK_NB); }) != 0 ||
+        Uninterrupted([&] { return ioctl(fd, TIOCEXCL); }) != 0)
     {
         close(fd);
         fd = -1;
@@ -194,11 +220,12 @@ bool PosixSerialDevice::Open(const std::string& name)
 bool PosixSerialDevice::GetLine(SerialLine& line)
 {
     termios attributes{};
-    if (fd < 0 || tcgetattr(fd, &attributes) != 0)
+    if (fd < 0 || Uninterrupted([&] { return tcgetattr(fd, &attributes); }) != 0)
         return false;
     line = LineFromTermios(attributes);
     int modemLines = 0;
-    if (ioctl(fd, TIOCMGET, &modemLines) == 0 && (modemLines & TIOCM_DTR))
+    if (Uninterrupted([&] { return ioctl(fd, TIOCMGET, &modemLines); }) == 0 &&
+        (modemLines & TIOCM_DTR))
         line.dtr = SerialDtr::Active;
     return true;
 }
@@ -206,14 +233,16 @@ bool PosixSerialDevice::GetLine(SerialLine& line)
 bool PosixSerialDevice::ApplyLine(const SerialLine& line)
 {
     termios attributes{};
-    if (fd < 0 || tcgetattr(fd, &attributes) != 0 || !LineToTermios(line, attributes))
+    if (fd < 0 || Uninterrupted([&] { return tcgetattr(fd, &attributes); }) != 0 ||
+        !LineToTermios(line, attributes))
         return false;
-    if (tcsetattr(fd, TCSANOW, &attributes) != 0)
+    if (Uninterrupted([&] { return tcsetattr(fd, TCSANOW, &attributes); }) != 0)
         return false;
     // Linux has no DTR handshake: under CRTSCTS the receiver's flow runs on RTS, and DTR stays
     // raised. Terminals without modem lines (pseudo-terminals) refuse this, which is harmless.
     const int dtr = TIOCM_DTR;
-    ioctl(fd, line.dtr == SerialDtr::Inactive ? TIOCMBIC : TIOCMBIS, &dtr);
+    Uninterrupted(
+        [&] { return ioctl(fd, line.dtr == SerialDtr::Inactive ? TIOCMBIC : TIOCMBIS, &dtr); });
     return true;
 }
 
@@ -245,7 +274,9 @@ std::size_t PosixSerialDevice::Read(void* buffer, std::size_t count)
         // ever: 0 after a readable poll ends the read instead of polling again.
         if (n == 0 && polledReadable)
             break;
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
             break;
         int wait = hasTotal ? MillisecondsUntil(total) : -1;
         if (got > 0 && timeouts.readInterval > 0)
@@ -292,14 +323,14 @@ bool PosixSerialDevice::Write(const void* bytes, std::size_t count)
 
 bool PosixSerialDevice::Drain()
 {
-    return fd >= 0 && tcdrain(fd) == 0;
+    return fd >= 0 && Uninterrupted([&] { return tcdrain(fd); }) == 0;
 }
 
-void PosixSerialDevice::DiscardInput()
+bool PosixSerialDevice::DiscardInput()
 {
     // Empties the terminal's whole input queue, bytes not yet handed to the line discipline too.
-    if (fd >= 0)
-        tcflush(fd, TCIFLUSH);
+    // A hung-up terminal refuses it.
+    return fd >= 0 && Uninterrupted([&] { return tcflush(fd, TCIFLUSH); }) == 0;
 }
 
 bool PosixSerialDevice::WaitForInput(int timeoutMs)
@@ -318,7 +349,8 @@ void PosixSerialDevice::Close()
 {
     if (fd < 0)
         return;
-    ioctl(fd, TIOCNXCL);
+    Uninterrupted([&] { return ioctl(fd, TIOCNXCL); });
+    // Not made again when interrupted: the descriptor is gone either way.
     close(fd);
     fd = -1;
 }

@@ -34,7 +34,7 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override;
     bool Write(const void* bytes, std::size_t count) override;
     bool Drain() override;
-    void DiscardInput() override;
+    bool DiscardInput() override;
     bool WaitForInput(int timeoutMs) override;
     int ClearErrors() override;
     void Close() override;

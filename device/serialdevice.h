@@ -57,7 +57,8 @@ struct SerialTimeouts
 };
 
 // The operating system's side of a serial port. Every operation reports failure instead of
-// raising; none of them is synchronised.
+// raising; none of them is synchronised, and none ends early because a caught signal interrupted
+// it.
 class SerialDevice
 {
 public:
@@ -80,9 +81,10 @@ public:
     virtual bool Drain() = 0;
     // Throws away every received byte not yet read, without waiting: answers are not matched to
     // requests, so one that arrives after its request gave up would pass for a later answer.
-    virtual void DiscardInput() = 0;
+    // False when the input cannot be emptied (a hung-up line).
+    virtual bool DiscardInput() = 0;
     // True when a received byte waits to be read, or arrives within timeoutMs (0: only look);
-    // false also when the line has hung up.
+    // false also when the line has hung up. A caught signal does not shorten the wait.
     virtual bool WaitForInput(int timeoutMs) = 0;
     // Clears the device's error state; the operating system's status.
     virtual int ClearErrors() = 0;

@@ -223,25 +223,30 @@ void SerialPort::DiscardInput()
         device->DiscardInput();
 }
 
-void SerialPort::DiscardUntilQuiet(std::uint32_t quietSince, int quietMs, int limitMs)
+void SerialPort::DiscardArriving(int gapMs, int limitMs)
 {
     if (!open)
         return;
     const std::uint32_t start = GetTickCountMs();
-    for (;;)
+    int wait = 0;
+    while (device->WaitForInput(wait) && device->DiscardInput())
     {
-        const std::uint32_t now = GetTickCountMs();
-        if (device->WaitForInput(0))
-        {
-            device->DiscardInput();
-            quietSince = now;
-        }
-        const long long quietLeft = quietMs - static_cast<long long>(now - quietSince);
-        const long long limitLeft = limitMs - static_cast<long long>(now - start);
-        if (quietLeft <= 0 || limitLeft <= 0 ||
-            !device->WaitForInput(static_cast<int>(std::min(quietLeft, limitLeft))))
+        const long long limitLeft = limitMs - static_cast<long long>(GetTickCountMs() - start);
+        if (limitLeft <= 0)
             return;
+        wait = static_cast<int>(std::min<long long>(gapMs, limitLeft));
     }
+}
+
+bool SerialPort::WaitForInput(int timeoutMs)
+{
+    return open && device->WaitForInput(timeoutMs);
+}
+
+bool SerialPort::AwaitInput(int count)
+{
+    return WaitForInput(kReadChunkPauseMs + kFixedTimeouts.readConstant +
+                        kFixedTimeouts.readPerByte * count);
 }
 
 void SerialPort::ApplyLine()

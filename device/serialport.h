@@ -41,10 +41,16 @@ public:
     int ReadChunk(void* buffer, int count);
     // Throws away the bytes that wait in the input, without waiting.
     void DiscardInput();
-    // Throws away what waits in the input and what the line still delivers, until the line has
-    // been quiet for quietMs since the tick quietSince (a byte discarded starts the count again)
-    // or limitMs have passed, tested between waits. The last error keeps its value.
-    void DiscardUntilQuiet(std::uint32_t quietSince, int quietMs, int limitMs);
+    // Throws away what waits in the input and what the line delivers close behind it, until no
+    // byte has come for gapMs or limitMs have passed, tested between waits: at once when nothing
+    // waits, and when the line has hung up or its input cannot be emptied. The last error keeps
+    // its value.
+    void DiscardArriving(int gapMs, int limitMs);
+    // True when a received byte waits, or arrives within timeoutMs; false on a closed or hung-up
+    // line.
+    bool WaitForInput(int timeoutMs);
+    // Waits for a first byte as long as ReadChunk of count bytes waits on a silent line.
+    bool AwaitInput(int count);
     bool IsOpen() const { return open; }
 
     std::uint32_t GetLastError() const { return lastError; }

@@ -54,10 +54,15 @@ enum PointVariable : Variable
 };
 
 constexpr int VariablesPerAlgorithm = 5;
-// What a failed exchange's answer still brings is awaited before the next request, until the line
-// has been quiet this long since the failure: as long as a read waits for a first byte.
-constexpr int LateAnswerQuietMs = 500;
-// That wait ends this long after it began at the latest, however much the line chatters.
+// A failed exchange's answer may still come this long after the failure: as long as a read waits
+// for a first byte, so that an answer up to about a second after its request never passes for
+// the answer to a later one.
+constexpr int LateAnswerWindowMs = 500;
+// A point sends a frame's bytes back to back, and answers a request that waited in its input
+// meanwhile at once after the late answer before it: a pause this long ends what belongs together.
+// It is waited out only after an answer that may have been the late one.
+constexpr int AnswerGapMs = 150;
+// What a late answer brings is let pass for this long at the most, however much the line chatters.
 constexpr int ExchangeDiscardLimitMs = 1000;
 constexpr std::size_t WordListCapacity = 256;
 constexpr std::size_t MeasureSampleSize = 12;
@@ -251,10 +256,14 @@ void SerialPortNexilProtocol::SendRequest(const Address& point, std::uint8_t com
 
     SetLastError(NoError);
     ClearErrors();
-    // Nothing can be waiting for this request yet: whatever waits is the answer to another. One
-    // that failed may still be on its way; the failure was reported at once, without waiting.
+    // Nothing can be waiting for this request yet: whatever waits is the answer to another. The
+    // answer to one that failed may still be on its way: what of it is arriving is let pass, and
+    // what comes later is told apart when this request's answer is received. The failure was
+    // reported at once, and nothing waits for an answer that may never come.
+    lateAnswerPossible =
+        exchangeFailedAt && GetTickCountMs() - *exchangeFailedAt < LateAnswerWindowMs;
     if (exchangeFailedAt)
-        DiscardUntilQuiet(*exchangeFailedAt, LateAnswerQuietMs, ExchangeDiscardLimitMs);
+        DiscardArriving(AnswerGapMs, ExchangeDiscardLimitMs);
     else
         DiscardInput();
     exchangeFailedAt.reset();
@@ -300,6 +309,32 @@ std::size_t SerialPortNexilProtocol::AnswerDataLength() const
 void SerialPortNexilProtocol::ReceiveAnswer()
 {
     SetLastError(NoError);
+    if (lateAnswerPossible)
+        ReceiveLastFrame();
+    else
+        ReceiveFrame();
+    const std::size_t dataLength = AnswerDataLength();
+    receivedCount = dataLength > 0 ? static_cast<std::uint32_t>(dataLength + ChecksumSize) : 0;
+    VerifyAnswer();
+}
+
+void SerialPortNexilProtocol::ReceiveLastFrame()
+{
+    lateAnswerPossible = false;
+    // A late answer may come well into the wait for the first byte: each frame is read from its
+    // first byte on, under the deadline of an answer.
+    if (!AwaitInput(static_cast<int>(HeaderSize)))
+        FailExchange(NoAnswer, __LINE__);
+    ReceiveFrame();
+    // A point answers in turn: the late answer to the failed exchange comes first, and the answer
+    // to this request, which waited in the point meanwhile, follows it at once. A frame that
+    // another follows was the late answer.
+    if (WaitForInput(AnswerGapMs))
+        ReceiveFrame();
+}
+
+void SerialPortNexilProtocol::ReceiveFrame()
+{
     ReadExact(receiveBuffer.data(), HeaderSize);
     // The length of a damaged header is line noise: neither refused as too long nor awaited.
     VerifyHeader();
@@ -308,8 +343,6 @@ void SerialPortNexilProtocol::ReceiveAnswer()
         FailExchange(BufferOverflow, __LINE__);
     if (dataLength > 0)
         ReadExact(receiveBuffer.data() + HeaderSize, dataLength + ChecksumSize);
-    receivedCount = dataLength > 0 ? static_cast<std::uint32_t>(dataLength + ChecksumSize) : 0;
-    VerifyAnswer();
 }
 
 void SerialPortNexilProtocol::VerifyHeader()

@@ -82,7 +82,8 @@ public:
 
     // Inner steps of every request.
 
-    // Receives one answer, header then data block, and verifies it.
+    // Receives one answer, header then data block, and verifies it; after a failed exchange, the
+    // late answer to it as well when that comes first.
     void ReceiveAnswer();
     void VerifyAnswer();
     // Reads exactly count bytes within the answer deadline.
@@ -93,6 +94,11 @@ private:
     // Fails an exchange whose answer came late, in part or damaged: what the line still
     // delivers of it is discarded before the next request, so that the request does not take it.
     [[noreturn]] void FailExchange(std::uint32_t code, int line);
+    // Reads one frame into the receive buffer, its length believed once its header checks.
+    void ReceiveFrame();
+    // The answer to a request sent while a failed exchange's answer could still come: the frame
+    // that follows another at once, else the only one.
+    void ReceiveLastFrame();
     // Code 3 when the header's checksum is wrong.
     void VerifyHeader();
     void SendRequest(const Address& point, std::uint8_t command, std::uint8_t type,
@@ -112,8 +118,10 @@ private:
     std::array<std::uint8_t, HeaderSize + MaxDataLength + ChecksumSize> receiveBuffer{};
     std::uint32_t receivedCount = 0;
     int baseAnswerTimeout;
-    // The tick of the last failed exchange, until the next request has let its answer pass.
+    // The tick of the last failed exchange, until the next request is sent.
     std::optional<std::uint32_t> exchangeFailedAt;
+    // The request under way went out while a failed exchange's answer could still come.
+    bool lateAnswerPossible = false;
 };
 
 } // namespace delvo_nexil

@@ -218,7 +218,11 @@ public:
         return true;
     }
     bool Drain() override { return true; }
-    void DiscardInput() override { line.pending.clear(); }
+    bool DiscardInput() override
+    {
+        line.pending.clear();
+        return true;
+    }
     bool WaitForInput(int timeoutMs) override
     {
         if (line.open && !line.pending.empty())

@@ -282,7 +282,8 @@ double ProcessCpuSeconds()
 struct HangUpCase
 {
     bool beforeRequest;
-    std::size_t sent; // answer bytes that arrive before the line goes away
+    bool afterFailure; // a request went unanswered before the line went away
+    std::size_t sent;  // answer bytes that arrive before the line goes away
     std::uint32_t code;
 };
 
@@ -291,16 +292,30 @@ TEST(PointLinkRawLine, ALineThatGoesAwayEndsTheRequestAtOnceWithoutSpinning)
     const std::vector<std::uint8_t> answer =
         kalvit_test::EncodeSimFrame({{1, 1, 1}, {1, 2, 3}, 7, 5, {40, 0x34, 0x12}});
     const HangUpCase cases[] = {
-        {true, 0, NoAnswer},
-        {false, 0, NoAnswer},
-        {false, 7, NotAllDataReceived},
-        {false, kalvit_test::sim_wire::HeaderSize + 1, NotAllDataReceived},
+        {true, false, 0, NoAnswer},
+        {true, true, 0, NoAnswer},
+        {false, false, 0, NoAnswer},
+        {false, false, 7, NotAllDataReceived},
+        {false, false, kalvit_test::sim_wire::HeaderSize + 1, NotAllDataReceived},
     };
     for (const HangUpCase& c : cases)
     {
         kalvit_test::PseudoTerminal line;
         SerialPortNexilProtocol link(line.SlavePath().c_str());
         ASSERT_TRUE(link.IsOpen());
+        const std::string label =
+            std::to_string(c.sent) + (c.afterFailure ? " after a failure" : "");
+        std::uint8_t value[2] = {};
+        // The next request then waits for that request's answer on a line that polls readable
+        // for ever and cannot be flushed.
+        if (c.afterFailure)
+        {
+            EXPECT_EQ(CodeOf(
+                          [&] {
+                              link.ReadVariable(Address{1, 2, 3}, 5, 40, value, 2);
+                          }),
+                      NoAnswer);
+        }
         if (c.beforeRequest)
             line.HangUp();
         std::thread point(
@@ -315,21 +330,21 @@ TEST(PointLinkRawLine, ALineThatGoesAwayEndsTheRequestAtOnceWithoutSpinning)
             });
         const double cpuBefore = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        std::uint8_t value[2] = {};
         EXPECT_EQ(CodeOf(
                       [&] {
                           link.ReadVariable(Address{1, 2, 3}, 5, 40, value, 2);
                       }),
                   c.code)
-            << c.sent;
+            << label;
         const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::steady_clock::now() - start)
                                 .count();
         const double cpu = ProcessCpuSeconds() - cpuBefore;
         point.join();
-        // A read that kept polling the dead line would run until its 500 ms time-out, on a core.
-        EXPECT_LT(tookMs, 500) << c.sent;
-        EXPECT_LT(cpu, 0.1) << c.sent;
+        // A read that kept polling the dead line would run until its 500 ms time-out, and a wait
+        // for the failed request's answer until its limit, on a core.
+        EXPECT_LT(tookMs, 500) << label;
+        EXPECT_LT(cpu, 0.1) << label;
     }
 }
 

@@ -7,6 +7,10 @@
 #include <thread>
 #include <utility>
 
+#include <csignal>
+#include <pthread.h>
+#include <unistd.h>
+
 #include "tests/sim/pseudoterminal.h"
 
 using namespace delvo_nexil;
@@ -70,6 +74,90 @@ TEST_F(PointLinkTest, AfterALateAnswerEveryRequestGetsItsOwnAnswer)
                 << "request " << key << " after the late answer of " << late.first;
         }
     }
+}
+
+// The run pauses 200 ms after a failed poll before it polls again.
+TEST_F(PointLinkTest, AnAnswerUpToASecondLateNeverPassesForTheNextRequest)
+{
+    point.Set(24, SimValue::Word(0x1234));
+    point.Set(17, SimValue::Text("Bq"));
+    const struct
+    {
+        int lateMs;
+        int pauseMs;
+    } cases[] = {{700, 0}, {900, 0}, {1000, 200}};
+    for (const auto& c : cases)
+    {
+        point.FailNextRequestsOf(24, 1,
+                                 {Fault::LateAnswer, static_cast<std::uint8_t>(c.lateMs / 10)});
+        std::uint16_t status = 0;
+        EXPECT_EQ(CodeOf([&] { link.ReadStatusWord(pointAddress, status); }), NoAnswer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+        PointInfo info;
+        EXPECT_EQ(CodeOf([&] { link.ReadUnitText(pointAddress, info); }), NoError)
+            << c.lateMs << " ms late, " << c.pauseMs << " ms pause";
+        EXPECT_EQ(info.unitText, "Bq") << c.lateMs << " ms late, " << c.pauseMs << " ms pause";
+    }
+}
+
+std::atomic<int> caughtSignals{0};
+
+void CountSignal(int)
+{
+    ++caughtSignals;
+}
+
+// The running program catches signals (the end signals, a child's exit) without restarting the
+// calls they interrupt.
+TEST(PointLinkSignals, ACaughtSignalCutsShortNoWaitAfterALateAnswer)
+{
+    struct sigaction counting = {};
+    counting.sa_handler = CountSignal;
+    sigemptyset(&counting.sa_mask);
+    struct sigaction previous = {};
+    ASSERT_EQ(sigaction(SIGUSR1, &counting, &previous), 0);
+    // Only this thread takes the signal: the point's thread and the sender start with it blocked.
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr1, nullptr), 0);
+    const pid_t self = getpid();
+    ASSERT_GT(self, 1);
+    std::atomic<bool> sending{false};
+    std::atomic<bool> stop{false};
+    {
+        kalvit_test::SimulatedPoint point;
+        point.Set(24, SimValue::Word(0x1234));
+        point.Set(17, SimValue::Text("Bq"));
+        std::thread sender(
+            [&]
+            {
+                while (!stop)
+                {
+                    if (sending)
+                        kill(self, SIGUSR1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                }
+            });
+        ASSERT_EQ(pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr), 0);
+        SerialPortNexilProtocol link(point.DevicePath().c_str());
+        const Address pointAddress{1, 2, 3};
+        point.FailNextRequestsOf(24, 1, {Fault::LateAnswer, 0});
+        std::uint16_t status = 0;
+        EXPECT_EQ(CodeOf([&] { link.ReadStatusWord(pointAddress, status); }), NoAnswer);
+        caughtSignals = 0;
+        sending = true;
+        PointInfo info;
+        EXPECT_EQ(CodeOf([&] { link.ReadUnitText(pointAddress, info); }), NoError);
+        sending = false;
+        EXPECT_EQ(info.unitText, "Bq");
+        EXPECT_GT(caughtSignals, 0) << "no signal reached the waits";
+        EXPECT_EQ(CodeOf([&] { link.ReadStatusWord(pointAddress, status); }), NoError);
+        EXPECT_EQ(status, 0x1234);
+        stop = true;
+        sender.join();
+    }
+    sigaction(SIGUSR1, &previous, nullptr);
 }
 
 // A point that was frozen and resumes sends the answers it still owed.

@@ -547,7 +547,8 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
             bytes = EncodeSimFrame(answer);
             break;
         case Fault::LateAnswer:
-            delay = LateAnswerDelay;
+            delay = fault->argument > 0 ? std::chrono::milliseconds(10 * fault->argument)
+                                        : LateAnswerDelay;
             break;
         default:
             break;

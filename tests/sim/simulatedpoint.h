@@ -68,13 +68,15 @@ enum class Fault
     WrongType,       // the answer carries the fault's argument as its type, value bytes unchanged
     OversizedLength, // only a header (checksum right) announcing 32,768 data bytes is sent
     NoDataBlock,     // the answer's header announces no data, and nothing follows it
-    LateAnswer,      // the answer goes out LateAnswerDelay after the request, past the deadline
+    LateAnswer,      // the answer goes out late, past the deadline: the fault's argument in
+                     // tens of milliseconds after the request, LateAnswerDelay for 0
 };
 
 struct FaultSpec
 {
     Fault fault = Fault::None;
-    std::uint8_t argument = 0; // the error code of ErrorAnswer, the type of WrongType
+    // The error code of ErrorAnswer, the type of WrongType, the delay of LateAnswer.
+    std::uint8_t argument = 0;
 };
 
 // Steps of the status-bit table read that can be failed for one bit.
