@@ -6,6 +6,7 @@
 
 #include <wx/intl.h>
 
+#include "device/answerallowance.h"
 #include "device/exception.h"
 #include "device/framechecksum.h"
 #include "device/littleendian.h"
@@ -286,7 +287,8 @@ void SerialPortNexilProtocol::SendRead(const Address& point, std::uint8_t expect
 void SerialPortNexilProtocol::ReadExact(std::uint8_t* destination, std::size_t count)
 {
     const std::uint32_t start = GetTickCountMs();
-    const auto deadline = static_cast<std::uint32_t>(baseAnswerTimeout + count);
+    const auto deadline =
+        static_cast<std::uint32_t>(baseAnswerTimeout + count) + AnswerAllowanceMs();
     receivedCount = 0;
     // The deadline is tested between reads only, so the first read is always made.
     while (GetTickCountMs() - start <= deadline)

@@ -82,6 +82,9 @@ public:
     void Quit() override;
     bool QuitUnlessKept(const std::function<void()>& whileAsked) override;
 
+    // From the next call on. A test that stops the office shortens it for the calls to the
+    // stopped office only, so that no normal call meets the short limit.
+    void SetCallLimit(std::chrono::milliseconds limit) { options.callLimit = limit; }
     // The office's process, which is also its process group; 0 when none runs.
     pid_t OfficeProcessId() const { return process.Id(); }
     // The office's resident memory in bytes; 0 when none runs.

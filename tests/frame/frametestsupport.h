@@ -83,7 +83,7 @@ private:
 };
 
 // Shows the frame and yields until it stands on the screen as the operator sees it, at its built
-// size with the current tab over the notebook's page area, for at most 5 s; false when the bound
+// size with the current tab over the notebook's page area, for at most 30 s; false when the bound
 // passed first. Under a window manager the toolkit maps a new frame only once the manager has
 // answered, and the frame passes through smaller sizes on the way.
 bool ShowLaidOut(MainFrame& frame);

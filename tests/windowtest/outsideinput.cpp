@@ -8,7 +8,7 @@
 namespace
 {
 
-constexpr auto ReadyBound = std::chrono::seconds(10);
+constexpr auto ReadyBound = std::chrono::seconds(60);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -26,10 +27,13 @@ public:
                    std::function<bool()> ready);
     // Waits for the thread; true when its input went out.
     bool Wait();
+    // True once its input has reached the display, which has then sent it to the program that
+    // holds the keyboard; safe from any thread.
+    bool Sent() const { return sent; }
 
 private:
     void Start(std::function<bool()> ready, std::function<void(void*)> act);
 
     std::thread thread;
-    bool sent = false;
+    std::atomic<bool> sent{false};
 };

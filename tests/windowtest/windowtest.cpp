@@ -39,7 +39,7 @@ int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
         return wxID_CANCEL;
     // The desktop's chooser takes the path in the background.
     dialog->SetPath(path);
-    EXPECT_TRUE(YieldUntil([&] { return dialog->GetPath() == path; }, std::chrono::seconds(2)))
+    EXPECT_TRUE(YieldUntil([&] { return dialog->GetPath() == path; }))
         << "the file dialog did not take " << path.utf8_string();
     return wxID_OK;
 }

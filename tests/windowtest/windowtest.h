@@ -20,7 +20,8 @@
 //
 // Helpers:
 // - YieldUntil(condition, bound): runs the event loop (pending events and idle time) until the
-//   condition holds or the bound passes; returns the condition's last value.
+//   condition holds or the bound passes; returns the condition's last value. The bound is for a
+//   state that a busy machine may be slow to reach, not for a time that the test measures.
 // - YieldFor(duration): runs the event loop for that long.
 // - DestroyAndWait(window): Destroy() and yield until a top-level window is really gone.
 // - ExpectFileDialog(path): a file dialog that ends with the path chosen, or cancelled for an
@@ -108,7 +109,7 @@ private:
 wxString ExchangeErrorText(std::uint32_t code);
 
 bool YieldUntil(const std::function<bool()>& condition,
-                std::chrono::milliseconds bound = std::chrono::seconds(5));
+                std::chrono::milliseconds bound = std::chrono::seconds(30));
 void YieldFor(std::chrono::milliseconds duration);
 void DestroyAndWait(wxWindow* window);
 

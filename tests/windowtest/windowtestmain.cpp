@@ -1,5 +1,6 @@
 #include "tests/windowtest/windowtest.h"
 
+#include "device/answerallowance.h"
 #include "resources/resource.h"
 
 #include <wx/app.h>
@@ -61,6 +62,11 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GDK_BACKEND", "x11", 0);
     setenv("GSETTINGS_BACKEND", "memory", 0);
+
+    // The simulated point shares the machine with the rest of a parallel run and may be held off
+    // the processor for longer than the link waits; no window test is about that wait. Below the
+    // port's 500 ms wait for a first byte, so a silent point is given up as soon as before.
+    delvo_nexil::SetAnswerAllowanceMs(400);
 
     // An X server busy with the other tests of a parallel run may refuse a connection for a
     // moment, so the toolkit gets a few tries before the run counts as having no display.

@@ -17,20 +17,28 @@
 namespace
 {
 
+// The limit of the calls to a stopped office, which they meet on purpose; every other call has
+// the engine's own, far beyond a normal call on a busy machine.
+constexpr std::chrono::milliseconds kStoppedCallLimit{1500};
+const std::chrono::milliseconds kCallLimit = HeadlessOptions().callLimit;
+
 // Sends signal to the office's group and waits until the office has stopped or died (the
 // signal's effect comes later than its sending: until then a thread of the office that runs or
-// is woken first still answers), or 10 s have passed. The office stays for its engine to reap.
+// is woken first still answers), or 30 s have passed. The office stays for its engine to reap.
+// A stopped office's calls have the short limit until the test gives the engine its own again.
 void Break(ObservedEngine& engine, int signal)
 {
     const pid_t office = engine.real.OfficeProcessId();
     ASSERT_TRUE(SignalGroup(office, signal))
         << "no office runs to break (its id reads " << office << ")";
     const int state = signal == SIGSTOP ? WSTOPPED : WEXITED;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     siginfo_t info{};
     while (waitid(P_PID, office, &info, state | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (signal == SIGSTOP)
+        engine.real.SetCallLimit(kStoppedCallLimit);
 }
 
 // Sends signal to the office at the count-th cell write from now.
@@ -76,9 +84,7 @@ class EngineFailure : public testing::TestWithParam<int>
 
 TEST_P(EngineFailure, FailsTheOperationAndTheNextExportStartsAFreshEngine)
 {
-    LibreOfficeOptions options = HeadlessOptions();
-    options.callLimit = std::chrono::milliseconds(1500);
-    auto observed = std::make_unique<ObservedEngine>(options);
+    auto observed = std::make_unique<ObservedEngine>(HeadlessOptions());
     ObservedEngine& engine = *observed;
     RecordingPrompts prompts;
     ExcelReport report(prompts, std::move(observed));
@@ -89,6 +95,7 @@ TEST_P(EngineFailure, FailsTheOperationAndTheNextExportStartsAFreshEngine)
 
     SabotageAtWrite(engine, 4, GetParam());
     EXPECT_FALSE(report.Export(list, kPoint, 0));
+    engine.real.SetCallLimit(kCallLimit);
     EXPECT_EQ(prompts.errors, std::vector<wxString>{"Error open or create file"});
     EXPECT_FALSE(engine.IsRunning());
     // The ended office's lock file went with it, so the workbook opens again.
@@ -102,6 +109,7 @@ TEST_P(EngineFailure, FailsTheOperationAndTheNextExportStartsAFreshEngine)
     Break(engine, GetParam());
     EXPECT_THROW(report.ReadEvaluatedParams(kPoint), WorkbookFailure);
     EXPECT_THROW(report.ReadDisplayLines(), WorkbookFailure);
+    engine.real.SetCallLimit(kCallLimit);
     EXPECT_FALSE(engine.IsRunning());
     EXPECT_TRUE(report.Export(list, kPoint, 0));
     EXPECT_EQ(report.ReadEvaluatedParams(kPoint).values,

@@ -57,9 +57,7 @@ TEST_P(EngineEnd, ClosesTheWorkbookEndsTheOfficeAndLeavesNothingBehind)
 {
     TempFolder folder;
     const wxString path = folder.File("calc.xls");
-    LibreOfficeOptions options = HeadlessOptions();
-    options.callLimit = 1500ms;
-    auto engine = HeadlessEngine(options);
+    auto engine = HeadlessEngine();
     ASSERT_TRUE(engine->Start());
     ASSERT_EQ(engine->OpenWorkbook(path, true), WorkbookAccess::Opened);
     // Typed by the operator and not saved.
@@ -70,8 +68,14 @@ TEST_P(EngineEnd, ClosesTheWorkbookEndsTheOfficeAndLeavesNothingBehind)
     ASSERT_EQ(sockets.size(), 2u);
     ASSERT_TRUE(PathExists(LockOf(path)));
     if (GetParam() != OfficeAtTheEnd::Answers)
+    {
         ASSERT_TRUE(SignalGroup(engine->OfficeProcessId(),
                                 GetParam() == OfficeAtTheEnd::Hangs ? SIGSTOP : SIGKILL));
+    }
+    // Only the calls to the stopped office meet a short limit, on purpose: the normal calls
+    // before have the engine's own.
+    if (GetParam() == OfficeAtTheEnd::Hangs)
+        engine->SetCallLimit(1500ms);
 
     engine.reset();
     EXPECT_TRUE(NoProcessMentions(NameOf(profile)));

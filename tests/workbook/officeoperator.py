@@ -30,6 +30,7 @@ import time
 
 import uno
 from com.sun.star.beans import PropertyValue
+from com.sun.star.lang import DisposedException
 
 
 def prop(name, value):
@@ -108,7 +109,13 @@ def answer(context, desktop, button):
         try:
             question = test.getTopFocusWindow()
             if button in question.getChildren():
-                question.getChild(button).executeAction("CLICK", ())
+                clicked = question.getChild(button)
+                try:
+                    clicked.executeAction("CLICK", ())
+                except DisposedException:
+                    # The answer ended the office before its reply came: at a signal's end Cancel
+                    # keeps nothing, and the program ends an office that refused to end at once.
+                    pass
                 print(button)
                 return
             # The question may stand without the focus, as the operator finds it on his screen.

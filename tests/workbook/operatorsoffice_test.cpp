@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "documents/workbook/excelreport.h"
 #include "documents/workbook/workbookfailure.h"
+#include "tests/workbook/officewindows.h"
 #include "tests/workbook/workbooktest.h"
 
 // The office as an operator uses it besides the calculation block: documents of his own opened
@@ -15,6 +18,23 @@ namespace
 {
 
 const PointInfo kPoint = GainPoint();
+
+// Waits up to a minute until the office shows a window that is not among shown: the question that
+// it asks in a window of its own; false when none came.
+bool ShowsANewWindow(pid_t office, const std::set<unsigned long>& shown)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;)
+    {
+        const std::set<unsigned long> now = OfficeWindows(office);
+        if (std::any_of(now.begin(), now.end(),
+                        [&shown](unsigned long window) { return shown.count(window) == 0; }))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
 
 class OperatorsOffice : public testing::Test
 {
@@ -177,8 +197,13 @@ TEST_P(OperatorsQuestion, CancelKeepsTheOfficeWithHisDocumentOnlyWhereHeMayKeepI
     {
         // He answers once the question stands: a call of his at the very start of the end was
         // seen to keep the office from asking.
+        const pid_t office = engine.OfficeProcessId();
+        const std::set<unsigned long> shown = OfficeWindows(office);
         std::thread ending([&] { engine.Quit(); });
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (GetParam().answer != nullptr)
+        {
+            EXPECT_TRUE(ShowsANewWindow(office, shown)) << "the office asked nothing";
+        }
         answer();
         ending.join();
     }

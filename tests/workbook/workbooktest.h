@@ -50,7 +50,7 @@ bool PathExists(const std::string& path);
 // Waits up to bound until no process has text in its command line (the office names its pipe and
 // its profile there); false when one still has.
 bool NoProcessMentions(const std::string& text,
-                       std::chrono::milliseconds bound = std::chrono::seconds(10));
+                       std::chrono::milliseconds bound = std::chrono::seconds(30));
 
 // A process id that no process has: that of a child that has ended. A process that takes it
 // later starts after it.

@@ -43,7 +43,7 @@ protected:
         seen->parent = dialog->GetParent();
         seen->onTop = dialog->HasFlag(wxSTAY_ON_TOP);
         dialog->Show();
-        seen->active = YieldUntil([&] { return HasTheFocus(*dialog); }, std::chrono::seconds(2));
+        seen->active = YieldUntil([&] { return HasTheFocus(*dialog); });
         dialog->Hide();
         return wxID_CANCEL;
     }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -39,6 +41,36 @@ std::function<bool()> OpenedFile(const wxString& path)
         return read(watch, buffer, sizeof buffer) > 0;
     };
 }
+
+// Whenever the event loop runs, from the first time that reached holds (a state of the frame's
+// read: the read lets the loop run between its steps): holds the read there until the outside
+// input has reached the display. The input then comes while the read goes on, however long its
+// way through a busy machine takes.
+class ReadHeld : public wxTimer
+{
+public:
+    ReadHeld(const OutsideInput& input, std::function<bool()> reached)
+        : input(input), reached(std::move(reached))
+    {
+        Start(1);
+    }
+    void Notify() override
+    {
+        if (held || !reached())
+            return;
+        held = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!input.Sent() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // Asked by the outside input's thread.
+    std::atomic<bool> held{false};
+
+private:
+    const OutsideInput& input;
+    std::function<bool()> reached;
+};
 
 // The frame raised under the pointer, which gives it the display's keyboard when there is no
 // window manager.
@@ -96,7 +128,8 @@ TEST_F(BusyInputTest, AKeyPressedWhileADocumentIsReadIsDroppedAndTheKeysWorkAfte
         const wxString path = folder.path() + "/slow.xml";
         std::ofstream(path.utf8_string()) << document;
         frame->GetCurrentSeriesList()->modified = false;
-        input.PressWhen(XK_s, XK_Control_L, OpenedFile(path));
+        ReadHeld read(input, OpenedFile(path));
+        input.PressWhen(XK_s, XK_Control_L, [&read] { return read.held.load(); });
 
         // Ctrl+S would open the save dialog, which no expectation here answers.
         wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(path));
@@ -109,27 +142,9 @@ TEST_F(BusyInputTest, AKeyPressedWhileADocumentIsReadIsDroppedAndTheKeysWorkAfte
     }
 }
 
-// Notes, whenever the event loop runs, whether the read into the first tab has begun: a flag that
-// the thread of the outside input may ask.
-class ReadBegun : public wxTimer
-{
-public:
-    explicit ReadBegun(const MainFrame& frame) : frame(frame) { Start(1); }
-    void Notify() override
-    {
-        if (frame.IsBusy() && !frame.GetTab(0)->GetSeriesList().series.empty())
-            begun = true;
-    }
-
-    std::atomic<bool> begun{false};
-
-private:
-    const MainFrame& frame;
-};
-
 TEST_F(BusyInputTest, AltF4WhileADocumentIsReadEndsTheReadAndAsksAboutTheUnsavedTab)
 {
-    // Enough series that their fill outlasts by far the key's way through the display.
+    // Enough series that their fill lasts many of its steps once the key has reached the display.
     std::string document = "<archive>";
     for (int number = 1; number <= 60000; ++number)
         document += "<series number=\"" + std::to_string(number) + "\" name=\"S\"/>";
@@ -142,8 +157,10 @@ TEST_F(BusyInputTest, AltF4WhileADocumentIsReadEndsTheReadAndAsksAboutTheUnsaved
     frame->GetCurrentPanelSeries()->GetList()->SetFocus();
     ASSERT_TRUE(YieldUntil([this] { return SeriesListHasFocus(); }));
 
-    ReadBegun read(*frame);
-    input.PressWhen(XK_F4, XK_Alt_L, [&read] { return read.begun.load(); });
+    // Once the fill of the first tab has begun.
+    ReadHeld read(input, [this]
+                  { return frame->IsBusy() && !frame->GetTab(0)->GetSeriesList().series.empty(); });
+    input.PressWhen(XK_F4, XK_Alt_L, [&read] { return read.held.load(); });
     MessageAnswer::Seen seen;
     wxTEST_DIALOG(
         {
@@ -172,7 +189,8 @@ TEST_F(BusyInputTest, AltF4WhileADocumentIsLoadedEndsOpenBeforeItsQuestion)
     frame->GetCurrentPanelSeries()->GetList()->SetFocus();
     ASSERT_TRUE(YieldUntil([this] { return SeriesListHasFocus(); }));
 
-    input.PressWhen(XK_F4, XK_Alt_L, OpenedFile(path));
+    ReadHeld read(input, OpenedFile(path));
+    input.PressWhen(XK_F4, XK_Alt_L, [&read] { return read.held.load(); });
     MessageAnswer::Seen seen;
     bool busy = true;
     wxTEST_DIALOG(

@@ -71,15 +71,22 @@ protected:
         ASSERT_TRUE(YieldUntil([this] { return dialog->IsShownOnScreen(); }));
         // Without a window manager the keyboard follows the pointer.
         simulator.MouseMove(dialog->GetScreenPosition() + wxPoint(20, 20));
-        YieldFor(std::chrono::milliseconds(50));
+        ASSERT_TRUE(YieldUntil(
+            [this]
+            {
+                wxWindow* focus = wxWindow::FindFocus();
+                return focus && wxGetTopLevelParent(focus) == dialog.get();
+            }));
     }
 
-    // Presses key and lets the dialog handle it for a moment.
-    void Press(int key)
+    // Presses key and lets the dialog handle it until handled holds, within the bound.
+    void Press(int key, const std::function<bool()>& handled)
     {
         simulator.Char(key);
-        YieldFor(std::chrono::milliseconds(100));
+        EXPECT_TRUE(YieldUntil(handled)) << "key " << key << " was not handled";
     }
+
+    long FocusedRow() const { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); }
 
     bool ListHasFocus() const
     {
@@ -90,9 +97,7 @@ protected:
     // The edit control open on row, or null.
     wxTextCtrl* EditorOn(long row) const
     {
-        return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) == row
-                   ? list->GetEditControl()
-                   : nullptr;
+        return FocusedRow() == row ? list->GetEditControl() : nullptr;
     }
 
     // Types text into the open editor and ends the edit with Enter.
@@ -102,8 +107,8 @@ protected:
         ASSERT_TRUE(editor);
         editor->SelectAll();
         simulator.Text(text);
-        YieldFor(std::chrono::milliseconds(50));
-        Press(WXK_RETURN);
+        EXPECT_TRUE(YieldUntil([editor, text] { return editor->GetValue() == text; }));
+        Press(WXK_RETURN, [this] { return !list->GetEditControl(); });
     }
 
     PointInfo info;
@@ -116,11 +121,14 @@ TEST_P(DynParamsKeysTest, EnterAndF2InTheListEditTheFocusedRowAndEnterElsewhereI
 {
     // Tab into the list, as an operator does.
     for (int presses = 0; presses < 12 && !ListHasFocus(); ++presses)
-        Press(WXK_TAB);
+    {
+        const wxWindow* focus = wxWindow::FindFocus();
+        Press(WXK_TAB, [focus] { return wxWindow::FindFocus() != focus; });
+    }
     ASSERT_TRUE(ListHasFocus());
 
     // Enter opens the editor on the first row instead of ending the dialog.
-    Press(WXK_RETURN);
+    Press(WXK_RETURN, [this] { return EditorOn(0) != nullptr; });
     ASSERT_TRUE(dialog->IsShown());
     ASSERT_TRUE(EditorOn(0));
     // Enter in the editor ends the edit, and only the edit.
@@ -130,8 +138,8 @@ TEST_P(DynParamsKeysTest, EnterAndF2InTheListEditTheFocusedRowAndEnterElsewhereI
     EXPECT_EQ(list->GetItemText(0, 0), "7.25");
 
     // F2 opens the editor on the row that holds the focus.
-    Press(WXK_DOWN);
-    Press(WXK_F2);
+    Press(WXK_DOWN, [this] { return FocusedRow() == 1; });
+    Press(WXK_F2, [this] { return EditorOn(1) != nullptr; });
     ASSERT_TRUE(EditorOn(1));
     TypeAndEnter("0.125");
     EXPECT_TRUE(dialog->IsShown());
@@ -145,7 +153,7 @@ TEST_P(DynParamsKeysTest, EnterAndF2InTheListEditTheFocusedRowAndEnterElsewhereI
     EXPECT_EQ(dialog->GetDefaultItem(), ok);
     ok->SetFocus();
     ASSERT_TRUE(YieldUntil([ok] { return ok->HasFocus(); }));
-    Press(WXK_RETURN);
+    Press(WXK_RETURN, [this] { return !dialog->IsShown(); });
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(GetParam().storedValues(*dialog),
               (std::vector<wxString>{"7.25", "0.125", info.params[2].ValueToFullString()}));

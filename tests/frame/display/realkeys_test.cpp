@@ -23,9 +23,10 @@ protected:
     {
         FrameTest::SetUp();
         frame->Raise();
-        // Without a window manager the keyboard follows the pointer.
+        // Without a window manager the keyboard follows the pointer; a window manager gives it
+        // to the raised frame, once it has come to that on a busy machine.
         simulator.MouseMove(frame->GetScreenPosition() + wxPoint(20, 20));
-        YieldFor(std::chrono::milliseconds(50));
+        ASSERT_TRUE(YieldUntil([this] { return frame->IsActive(); }));
     }
 
     void Focus(wxWindow* window)

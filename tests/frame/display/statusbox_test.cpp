@@ -16,22 +16,31 @@
 namespace
 {
 
-class StatusBoxTest : public FrameTest
-{
-protected:
-    // The 16 x 16 pixels of the box, read once the panel has drawn what changed.
-    std::vector<unsigned long> ShownBox(int bit)
-    {
-        frame->Raise();
-        YieldFor(std::chrono::milliseconds(100));
-        return ScreenPixels(*frame->GetCurrentPanelStatus()->GetBox(bit));
-    }
-};
-
 unsigned long PixelOf(const wxColour& colour)
 {
     return (static_cast<unsigned long>(colour.Red()) << 16) | (colour.Green() << 8) | colour.Blue();
 }
+
+class StatusBoxTest : public FrameTest
+{
+protected:
+    // The 16 x 16 pixels of the box, read once the panel has drawn what changed: its middle
+    // shows the box's colour (the last read after the bound when it never does).
+    std::vector<unsigned long> ShownBox(int bit)
+    {
+        frame->Raise();
+        const wxWindow& box = *frame->GetCurrentPanelStatus()->GetBox(bit);
+        const unsigned long colour = PixelOf(box.GetBackgroundColour());
+        std::vector<unsigned long> pixels;
+        YieldUntil(
+            [&]
+            {
+                pixels = ScreenPixels(box);
+                return pixels.size() == 16u * 16u && (pixels[8 * 16 + 8] & 0xFFFFFF) == colour;
+            });
+        return pixels;
+    }
+};
 
 TEST_F(StatusBoxTest, EachBoxIsASunkenSquareOfItsColourInEveryState)
 {
