@@ -19,8 +19,9 @@ bool CanBeReached(const wxRect& bounds, const wxRect& workArea)
     const std::int64_t right = std::min<std::int64_t>(std::int64_t{bounds.x} + bounds.width,
                                                       std::int64_t{workArea.x} + workArea.width);
     const int titleBar = std::min(ReachableTitleBarHeight, bounds.height);
-    const bool titleBarIn = bounds.y >= workArea.y && std::int64_t{bounds.y} + titleBar <=
-                                                          std::int64_t{workArea.y} + workArea.height;
+    const bool titleBarIn =
+        bounds.y >= workArea.y &&
+        std::int64_t{bounds.y} + titleBar <= std::int64_t{workArea.y} + workArea.height;
     return titleBarIn && 4 * (right - left) >= bounds.width;
 }
 
