@@ -2,6 +2,8 @@
 
 #include <wx/toplevel.h>
 
+#include "app/frame/outerplace.h"
+
 StartPlace::StartPlace(wxTopLevelWindow& window) : window(window), place(window.GetPosition())
 {
     window.Bind(wxEVT_PAINT, &StartPlace::OnFirstPaint, this);
@@ -11,6 +13,6 @@ void StartPlace::OnFirstPaint(wxPaintEvent& event)
 {
     event.Skip();
     window.Unbind(wxEVT_PAINT, &StartPlace::OnFirstPaint, this);
-    if (window.GetPosition() != place)
+    if (OuterPlace(window) != place)
         window.Move(place);
 }

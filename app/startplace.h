@@ -8,7 +8,8 @@ class wxTopLevelWindow;
 // Holds a top-level window at the place that it was given before it was shown. A window manager
 // places a new window itself when it maps it and may disregard the place asked for (the toolkit
 // on GTK can only ask before the window is on the screen). At the window's first paint it is
-// mapped and placed, and it is moved back to its place if it stands elsewhere.
+// mapped and placed, and it is moved back to its place if its frame stands elsewhere (the place
+// is that of the frame, as the close stores it).
 class StartPlace
 {
 public:

@@ -5,6 +5,8 @@
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
+#include "app/dialogs/drawnow.h"
+
 namespace
 {
 
@@ -25,9 +27,13 @@ bool WxReleaseProgress::Update(std::int64_t samples, const wxString& message)
         return dialog.Update(value, message);
     // Given its maximum, the dialog ends itself (it hides, or waits to be closed), while the run
     // still rolls the point back under it: it is given the step before, and its bar is filled.
+    // The full bar is drawn before the run goes on to its pause and the rollback, which block.
     const bool goOn = dialog.Update(value - 1, message);
     if (wxGauge* gauge = GaugeOf(dialog))
+    {
         gauge->SetValue(gauge->GetRange());
+        DrawNow(*gauge);
+    }
     return goOn;
 }
 

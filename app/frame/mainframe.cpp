@@ -16,6 +16,7 @@
 #include "app/frame/documentopener.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
+#include "app/frame/outerplace.h"
 #include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
@@ -360,8 +361,10 @@ void MainFrame::OnClose(wxCloseEvent& event)
     }
     AppSettings.width = GetSize().GetWidth();
     AppSettings.height = GetSize().GetHeight();
-    AppSettings.x = GetPosition().x;
-    AppSettings.y = GetPosition().y;
+    // The place of the frame around the window, as the start asks for it.
+    const wxPoint place = OuterPlace(*this);
+    AppSettings.x = place.x;
+    AppSettings.y = place.y;
     Destroy();
 }
 

@@ -138,7 +138,8 @@ public:
     void ReadScriptsXml(wxXmlNode* first);
     void ReadTabsXml(wxXmlNode* first);
     // Writes the task file of the current tab after the coefficients dialog; false only when
-    // the file could not be written, which has been reported.
+    // the operator kept an existing file or the file could not be written, which has been
+    // reported.
     bool WriteTaskFile(const wxString& path);
 
     // Tab commands, closing and the other commands.

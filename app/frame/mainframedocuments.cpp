@@ -211,6 +211,9 @@ bool MainFrame::WriteTaskFile(const wxString& path)
         wxMessageBox(_("There is no series released!"), _("Error"), wxOK | wxICON_ERROR);
         return true;
     }
+    // A tab without series is told so before anything is asked, whether the file exists or not.
+    if (!MayWriteTo(path, this))
+        return false;
     DlgEnterCoefs dialog(this, list.series.front()->UnitText(0));
     if (dialog.ShowModal() != wxID_OK)
         return true;
@@ -237,11 +240,6 @@ void MainFrame::OnSave(wxCommandEvent&)
         wxMessageBox(_("Need select item"), _("Error"), wxOK | wxICON_ERROR);
         return;
     }
-    // Every XML kind is written under the extension ".xml", so the file replaced need not be the
-    // one chosen: the dialog asks nothing, the question here names the file written.
-    const wxString written = WrittenPath(path, kind);
-    if (!MayWriteTo(written, this))
-        return;
     const wxString title = _("Kalvit") + ": " + wxFileName(path).GetName();
     if (kind == DocumentKind::Task)
     {
@@ -249,6 +247,11 @@ void MainFrame::OnSave(wxCommandEvent&)
             SetTitle(title);
         return;
     }
+    // Every XML kind is written under the extension ".xml", so the file replaced need not be the
+    // one chosen: the dialog asks nothing, the question here names the file written.
+    const wxString written = WrittenPath(path, kind);
+    if (!MayWriteTo(written, this))
+        return;
 
     TiXmlDocument document;
     switch (kind)

@@ -33,9 +33,9 @@ void FrameExtents(Display* display, Window window, long& left, long& top)
 
 } // namespace
 
-bool FramePlace(unsigned long window, int& x, int& y)
+bool FramePlace(unsigned long window, int& x, int& y, const std::string& name)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
     if (!display)
         return false;
     bool found = false;

@@ -143,13 +143,14 @@ void RequestClose(const Program& program, const std::string& window)
 
 // The place of the window's frame once it stands at expected, waiting for that at most 10 s (a
 // window manager places a new window and the program may then move it); else the last place.
-wxPoint FramePlaceOnceAt(const std::string& window, const wxPoint& expected)
+wxPoint FramePlaceOnceAt(const std::string& window, const wxPoint& expected,
+                         const std::string& display = std::string())
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     wxPoint place = wxDefaultPosition;
     while (std::chrono::steady_clock::now() < deadline)
     {
-        if (!FramePlace(std::stoul(window), place.x, place.y))
+        if (!FramePlace(std::stoul(window), place.x, place.y, display))
             place = wxDefaultPosition;
         if (place == expected)
             break;
@@ -249,6 +250,16 @@ TEST(Program, ReadsItsSettingsAtTheStartAndWritesThemBack)
     EXPECT_EQ(written.at("/settings/height"), "500");
 }
 
+// The settings file of the working directory with the window's place and a size of 700 x 500.
+void StorePlace(const wxPoint& place)
+{
+    wxFileConfig file("kalvit.ini", "", "./kalvit.ini", "", wxCONFIG_USE_RELATIVE_PATH);
+    file.Write("/settings/x", place.x);
+    file.Write("/settings/y", place.y);
+    file.Write("/settings/width", 700);
+    file.Write("/settings/height", 500);
+}
+
 TEST(Program, OpensWhereItWasClosedAndAPlaceOffTheScreenWithinIt)
 {
     TempWorkingDirectory directory;
@@ -263,13 +274,7 @@ TEST(Program, OpensWhereItWasClosedAndAPlaceOffTheScreenWithinIt)
     for (const auto& [stored, expected] : cases)
     {
         SCOPED_TRACE(testing::Message() << "stored " << stored.x << ", " << stored.y);
-        {
-            wxFileConfig file("kalvit.ini", "", "./kalvit.ini", "", wxCONFIG_USE_RELATIVE_PATH);
-            file.Write("/settings/x", stored.x);
-            file.Write("/settings/y", stored.y);
-            file.Write("/settings/width", 700);
-            file.Write("/settings/height", 500);
-        }
+        StorePlace(stored);
         // Twice: the second start opens where the first one's close left it.
         for (int start = 0; start < 2; ++start)
         {
@@ -339,6 +344,37 @@ TEST(Program, StartsAndAddsTabsWithoutToolkitWarningsUnderAWindowManager)
     RequestClose(program, window);
     ASSERT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0);
     EXPECT_EQ(ToolkitWarnings(errors), "");
+}
+
+// A message box shown and answered in every run leaves the window where it was: the close stores
+// the place of the window's frame, as the start applies it.
+TEST(Program, ManyRunsWithAMessageBoxEachEndWhereTheyBeganUnderAWindowManager)
+{
+    PrivateDisplay display(true);
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb with openbox did not start";
+    TempWorkingDirectory directory;
+    const std::string home = directory.path().utf8_string();
+    const wxPoint stored(200, 150);
+    StorePlace(stored);
+    for (int start = 0; start < 3; ++start)
+    {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        Program program(home, std::string(), display.Name());
+        const std::string window = MainWindowOf(program);
+        ASSERT_FALSE(window.empty()) << "the main window did not appear";
+        EXPECT_EQ(FramePlaceOnceAt(window, stored, display.Name()), stored);
+        // Delete without a selected series: "Need select item".
+        PressKeys(program, window, "Delete");
+        const std::string box = WindowOf(program, "Error");
+        ASSERT_FALSE(box.empty()) << "no message box came";
+        PressKeys(program, box, "Return");
+        ASSERT_TRUE(WindowGoes(program, "Error"));
+        RequestClose(program, window);
+        ASSERT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0);
+        const std::map<wxString, wxString> written = ReadSettingsFile();
+        EXPECT_EQ(written.at("/settings/x"), wxString::Format("%d", stored.x));
+        EXPECT_EQ(written.at("/settings/y"), wxString::Format("%d", stored.y));
+    }
 }
 
 struct EndSignalCase

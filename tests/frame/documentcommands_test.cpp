@@ -340,10 +340,22 @@ TEST_F(DocumentCommandsTest, ACancelledOrEmptyTaskFileWritesNothingButSetsTheTit
     frame->GetNotebook()->SetSelection(1);
     wxCommandEvent clear;
     frame->OnClear(clear);
-    wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder("empty.tsk")),
-                  ExpectMessage("There is no series released!", wxID_OK));
+    // Over an existing file as over a new path: the error alone, the file kept, the title set.
+    WriteFile(InFolder("kept.tsk"), "the coefficients of another day");
+    const struct
+    {
+        const char* name;
+        const char* title;
+    } cases[] = {{"empty.tsk", "Kalvit: empty"}, {"kept.tsk", "Kalvit: kept"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxTEST_DIALOG(Command(MenuSave), ExpectFileDialog(InFolder(c.name)),
+                      ExpectMessage("There is no series released!", wxID_OK));
+        EXPECT_EQ(frame->GetTitle(), c.title);
+    }
     EXPECT_FALSE(wxFileExists(InFolder("empty.tsk")));
-    EXPECT_EQ(frame->GetTitle(), "Kalvit: empty");
+    EXPECT_EQ(ReadFile(InFolder("kept.tsk")), "the coefficients of another day");
 }
 
 TEST(DlgEnterCoefs, ShowsZerosAndReadsLeadingNumbersAsTheCLibraryDoes)

@@ -17,6 +17,7 @@
 #include "app/frame/mainframe.h"
 #include "app/frame/mainpanel.h"
 #include "app/frame/menucommandid.h"
+#include "app/frame/outerplace.h"
 #include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
 #include "app/frame/panelstatus.h"
@@ -400,6 +401,8 @@ TEST_P(CloseTest, AsksAboutUnsavedTabsAndStoresTheGeometry)
     frame->GetTab(0)->GetSeriesList().modified = c.modified;
     frame->SetSize(30, 40, 900, 600);
     const wxRect rect = frame->GetRect();
+    // The close stores where the frame stands; a window manager carries the move out later.
+    ASSERT_TRUE(YieldUntil([&] { return OuterPlace(*frame) == rect.GetPosition(); }));
     AppSettings.x = -10000;
     AppSettings.y = -10000;
     AppSettings.width = -1;

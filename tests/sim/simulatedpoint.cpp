@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include <poll.h>
 
@@ -498,6 +499,13 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
     request.frame = received.bytes;
     request.dataChecksumOk = received.dataChecksumOk;
     request.received = Clock::now();
+    std::function<void(const SimRequest&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        observer = requestObserver_;
+    }
+    if (observer)
+        observer(request);
 
     std::vector<std::uint8_t> bytes;
     std::chrono::microseconds byteTime;
@@ -572,6 +580,12 @@ void SimulatedPoint::Handle(const SimFrameReader::Result& received)
         std::this_thread::sleep_until(start + byteTime * static_cast<int>(i + 1));
         Send({bytes[i]});
     }
+}
+
+void SimulatedPoint::SetRequestObserver(std::function<void(const SimRequest&)> observer)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    requestObserver_ = std::move(observer);
 }
 
 void SimulatedPoint::SendUnasked(const std::vector<std::uint8_t>& bytes)

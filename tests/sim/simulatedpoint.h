@@ -197,6 +197,10 @@ public:
     // Sends bytes that answer no request, as a point that was frozen and resumes.
     void SendUnasked(const std::vector<std::uint8_t>& bytes);
 
+    // Called on the point's own thread with every request before it is answered, so that the
+    // device waits for the answer meanwhile; an empty function for none.
+    void SetRequestObserver(std::function<void(const SimRequest&)> observer);
+
     std::vector<SimRequest> Requests() const;
     // The write requests, without the selections of status bits that a description read makes.
     std::vector<SimRequest> Writes() const;
@@ -234,6 +238,7 @@ private:
     std::optional<FaultSpec> nextFault_;
     std::map<std::pair<int, StatusBitStep>, FaultSpec> statusBitFaults_;
     std::chrono::microseconds byteTime_{0};
+    std::function<void(const SimRequest&)> requestObserver_;
     std::vector<SimRequest> requests_;
     std::uint64_t bytesReceived_ = 0;
     std::uint64_t bytesSent_ = 0;

@@ -6,10 +6,11 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-std::vector<unsigned long> ScreenPixels(const wxWindow& window)
+namespace
 {
-    Display* display = wxGetX11Display();
-    const wxRect rect = window.GetScreenRect();
+
+std::vector<unsigned long> PixelsOf(Display* display, const wxRect& rect)
+{
     std::vector<unsigned long> pixels;
     XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, rect.width,
                               rect.height, AllPlanes, ZPixmap);
@@ -19,6 +20,23 @@ std::vector<unsigned long> ScreenPixels(const wxWindow& window)
         for (int x = 0; x < rect.width; ++x)
             pixels.push_back(XGetPixel(image, x, y));
     XDestroyImage(image);
+    return pixels;
+}
+
+} // namespace
+
+std::vector<unsigned long> ScreenPixels(const wxWindow& window)
+{
+    return PixelsOf(wxGetX11Display(), window.GetScreenRect());
+}
+
+std::vector<unsigned long> ScreenAreaPixels(const wxRect& area)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    std::vector<unsigned long> pixels = PixelsOf(display, area);
+    XCloseDisplay(display);
     return pixels;
 }
 
