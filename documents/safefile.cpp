@@ -9,7 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "documents/documentload.h"
+#include "documents/documentshape.h"
 #include "documents/filesystempath.h"
+#include "documents/xmlbuild.h"
 
 namespace
 {
@@ -176,5 +179,7 @@ bool WriteFileWhole(const wxString& path, const std::string& bytes)
 
 bool WriteDocumentFile(const wxString& path, const TiXmlDocument& document)
 {
-    return WriteReplacing(path, [&document](FILE* file) { return document.SaveFile(file); });
+    const std::string bytes = PrintedDocument(document);
+    return !bytes.empty() && bytes.size() <= LargestDocumentFile &&
+           CheckDocumentShape(bytes, {}) == ReadOutcome::Read && WriteFileWhole(path, bytes);
 }

@@ -22,16 +22,17 @@
 #include "documents/archivewriter.h"
 #include "documents/documentkind.h"
 #include "documents/documentload.h"
+#include "documents/documentshape.h"
 #include "documents/excelwriter.h"
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
 #include "documents/textform.h"
+#include "documents/xmlbuild.h"
 #include "fuzzsupport.h"
 #include "tests/documents/documentfixture.h"
 
 using documents_test::Described;
 using documents_test::ListOfTexts;
-using documents_test::Printed;
 using kalvit_fuzz::Require;
 using kalvit_fuzz::TextFromBytes;
 
@@ -109,13 +110,15 @@ std::string WrittenBack(const wxXmlDocument& document, DocumentKind kind)
         WriteScriptsDocument(written, ListOf(ReadScriptsSeries(first)));
     else
         WriteArchiveDocument(written, ListOf(ReadArchiveSeries(first)));
-    return Printed(written);
+    return PrintedDocument(written);
 }
 
 // The texts of one series and its tab, taken from the input's pieces between NUL bytes; a piece
 // that begins with 0x01 gives a character per two bytes that follow (low byte first, neither of
 // them NUL), so that lone surrogates and U+FFFE reach the writers as well as the control
-// characters of UTF-8 do.
+// characters of UTF-8 do; one that begins with 0x02 repeats the text of the piece behind its
+// next byte until it is as long as a text that may be typed or read, so that the longest texts
+// of the worst characters reach them. Every text is cut to that length.
 struct Texts
 {
     wxString name;
@@ -129,8 +132,16 @@ struct Texts
 
 wxString PieceText(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0 || data[0] != 0x01)
+    if (size == 0 || data[0] > 0x02)
         return TextFromBytes(data, size);
+    if (data[0] == 0x02)
+    {
+        const wxString part = PieceText(data + 1, size - 1);
+        wxString text;
+        while (!part.empty() && text.length() < LongestDocumentText)
+            text += part;
+        return text;
+    }
     wxString text;
     for (std::size_t at = 1; at + 1 < size; at += 2)
         text += wxUniChar(static_cast<wxUint32>(data[at] | data[at + 1] << 8));
@@ -150,7 +161,7 @@ Texts TextsOf(const std::uint8_t* data, std::size_t size)
         std::size_t end = begin;
         while (end < size && data[end] != 0)
             ++end;
-        *field = PieceText(data + begin, end - begin);
+        *field = PieceText(data + begin, end - begin).Left(LongestDocumentText);
         begin = end + 1;
     }
     return texts;
@@ -190,7 +201,7 @@ void CheckWrittenTexts(const std::uint8_t* data, std::size_t size)
     TiXmlDocument exported;
     WriteExcelDocument(exported, list,
                        [&texts](const wxString& key) { return key + texts.translation; });
-    const std::string exportText = Printed(exported);
+    const std::string exportText = PrintedDocument(exported);
     Require(Load(exportText.data(), exportText.size()) != nullptr,
             "a written export loads:\n" + exportText);
 
@@ -204,7 +215,7 @@ void CheckWrittenTexts(const std::uint8_t* data, std::size_t size)
             WriteScriptsDocument(document, list);
         else
             WriteArchiveDocument(document, list);
-        const std::string written = Printed(document);
+        const std::string written = PrintedDocument(document);
         const auto loaded = Load(written.data(), written.size());
         Require(loaded != nullptr, "a written document loads:\n" + written);
         const wxXmlNode* first = loaded->GetRoot()->GetChildren();

@@ -8,6 +8,7 @@
 #include "documents/archivewriter.h"
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
+#include "documents/xmlbuild.h"
 
 namespace
 {
@@ -16,7 +17,6 @@ using documents_test::Described;
 using documents_test::FixtureList;
 using documents_test::FixtureTabs;
 using documents_test::Loaded;
-using documents_test::Printed;
 
 const wxXmlNode* FirstChild(const wxXmlDocument& document)
 {
@@ -35,7 +35,7 @@ template <typename Write> std::string Written(Write write, const SeriesList& lis
 {
     TiXmlDocument document;
     write(document, list);
-    return Printed(document);
+    return PrintedDocument(document);
 }
 
 TEST(Readers, ArchiveAndScriptsReadBackAsWritten)
@@ -69,7 +69,7 @@ TEST(Readers, TabsReadBackAsWritten)
     const SeriesList fixture = FixtureList();
     TiXmlDocument document;
     WriteTabsDocument(document, FixtureTabs(fixture));
-    const std::string text = Printed(document);
+    const std::string text = PrintedDocument(document);
 
     const std::vector<LoadedTab> tabs = ReadTabs(FirstChild(*Loaded(text)));
     ASSERT_EQ(tabs.size(), 2u);
