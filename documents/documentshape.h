@@ -35,8 +35,8 @@ constexpr int MostAttributes = 64;
 constexpr long MostDocumentNodes = 16L * 1024 * 1024;
 // What the toolkit's tree may take in memory, in bytes, as the pass reckons it from its nodes and
 // their strings: so much, and so much more for each byte of the file, which is more than the
-// tree of a document of the program's takes (an archive about 10 times its file, scripts of
-// short values up to about 12.5 times).
+// tree of a document of the program's takes (an archive about 9 times its file, scripts of
+// short values up to about 13 times).
 constexpr std::uint64_t TreeAllowance = 16 * 1024 * 1024;
 constexpr std::uint64_t TreeBytesPerByte = 16;
 
