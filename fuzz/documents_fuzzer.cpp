@@ -6,9 +6,9 @@
 //   forms show them (a parameter value is stored in ASCII, so its other characters come back as
 //   "_"; numbers come back as their stored texts).
 // - The input as the texts of a series and its tab, which may hold any character, also those
-//   that no XML document can: every kind that Save writes must load again, and the archive,
-//   scripts and tabs must read back to the texts as stored, each character that XML cannot hold
-//   as U+FFFD.
+//   that no XML document can, up to the longest that may be typed or read: every kind that Save
+//   writes must load again, and the archive, scripts and tabs must read back to the texts as
+//   stored, each character that XML cannot hold as U+FFFD.
 
 #include <memory>
 #include <optional>
