@@ -275,18 +275,26 @@ int XMLCALL OneBytePerCharacter(void*, const XML_Char*, XML_Encoding* info)
 
 } // namespace
 
-ReadOutcome CheckDocumentShape(const std::string& bytes, const KeepGoing& keepGoing,
-                               DocumentMeasure* measure)
+struct DocumentShapeCheck::State
 {
-    const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
-        XML_ParserCreate(nullptr), XML_ParserFree);
-    if (!parser)
-        return ReadOutcome::Refused;
+    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser{XML_ParserCreate(nullptr),
+                                                                        XML_ParserFree};
     Shape shape;
-    shape.parser = parser.get();
-    shape.textCopyBudget = TextCopyAllowance + TextCopiesPerByte * bytes.size();
-    shape.treeBudget = TreeAllowance + TreeBytesPerByte * bytes.size();
-    XML_Parser p = parser.get();
+    std::size_t fed = 0;
+    bool refused = false;
+    bool finished = false;
+};
+
+DocumentShapeCheck::DocumentShapeCheck(std::size_t fileSize) : state(std::make_unique<State>())
+{
+    Shape& shape = state->shape;
+    shape.textCopyBudget = TextCopyAllowance + TextCopiesPerByte * fileSize;
+    shape.treeBudget = TreeAllowance + TreeBytesPerByte * fileSize;
+    XML_Parser p = state->parser.get();
+    state->refused = p == nullptr;
+    if (state->refused)
+        return;
+    shape.parser = p;
     XML_SetUserData(p, &shape);
     XML_SetElementHandler(p, StartElement, EndElement);
     XML_SetCharacterDataHandler(p, CharacterData);
@@ -304,28 +312,69 @@ ReadOutcome CheckDocumentShape(const std::string& bytes, const KeepGoing& keepGo
     XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_ALWAYS);
     XML_SetSkippedEntityHandler(p, SkippedEntity);
     XML_SetUnknownEncodingHandler(p, OneBytePerCharacter, nullptr);
+}
 
-    const auto Measured = [&shape, measure](ReadOutcome outcome)
+DocumentShapeCheck::~DocumentShapeCheck() = default;
+
+bool DocumentShapeCheck::Feed(const char* bytes, std::size_t length, bool last)
+{
+    constexpr std::size_t ChunkSize = 64 * 1024;
+    do
     {
-        if (measure != nullptr)
-            *measure = shape.measure;
-        return outcome;
-    };
+        if (state->refused)
+            return false;
+        const std::size_t part = std::min(ChunkSize, length);
+        const bool final = last && part == length;
+        state->refused =
+            XML_Parse(state->parser.get(), bytes, static_cast<int>(part), final) != XML_STATUS_OK;
+        state->finished = final && !state->refused;
+        state->fed += part;
+        bytes += part;
+        length -= part;
+        // A piece still gathered beyond the bound is refused before the parser gathers more.
+        if (static_cast<XML_Index>(state->fed) - state->shape.pieceStart >
+            static_cast<XML_Index>(LongestDocumentPiece))
+            state->refused = true;
+    } while (length > 0);
+    return !state->refused;
+}
+
+ReadOutcome DocumentShapeCheck::Outcome() const
+{
+    // The budgets of the bytes fed, for a check that was not told the size of the file.
+    const Shape& shape = state->shape;
+    const bool withinBudgets =
+        shape.measure.treeBytes <= TreeAllowance + TreeBytesPerByte * state->fed &&
+        shape.measure.textCopies <= TextCopyAllowance + TextCopiesPerByte * state->fed;
+    return state->finished && !state->refused && withinBudgets ? ReadOutcome::Read
+                                                               : ReadOutcome::Refused;
+}
+
+const DocumentMeasure& DocumentShapeCheck::Measure() const
+{
+    return state->shape.measure;
+}
+
+ReadOutcome CheckDocumentShape(const std::string& bytes, const KeepGoing& keepGoing,
+                               DocumentMeasure* measure)
+{
+    DocumentShapeCheck check(bytes.size());
     constexpr std::size_t ChunkSize = 64 * 1024;
     std::size_t at = 0;
+    ReadOutcome outcome = ReadOutcome::Read;
     do
     {
         if (keepGoing && !keepGoing())
-            return Measured(ReadOutcome::Stopped);
+        {
+            outcome = ReadOutcome::Stopped;
+            break;
+        }
         const std::size_t length = std::min(ChunkSize, bytes.size() - at);
-        const bool last = at + length == bytes.size();
-        if (XML_Parse(p, bytes.data() + at, static_cast<int>(length), last) != XML_STATUS_OK)
-            return Measured(ReadOutcome::Refused);
         at += length;
-        // A piece still gathered beyond the bound is refused before the parser gathers more.
-        if (static_cast<XML_Index>(at) - shape.pieceStart >
-            static_cast<XML_Index>(LongestDocumentPiece))
-            return Measured(ReadOutcome::Refused);
+        if (!check.Feed(bytes.data() + at - length, length, at == bytes.size()))
+            break;
     } while (at < bytes.size());
-    return Measured(ReadOutcome::Read);
+    if (measure != nullptr)
+        *measure = check.Measure();
+    return outcome == ReadOutcome::Stopped ? outcome : check.Outcome();
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "documents/readoutcome.h"
@@ -46,6 +47,28 @@ struct DocumentMeasure
     long nodes = 0;
     std::uint64_t treeBytes = 0;
     std::uint64_t textCopies = 0;
+};
+
+// The pass over bytes that come in parts, as Save writes them.
+class DocumentShapeCheck
+{
+public:
+    // The budgets of the tree and of the copies are those of a file of that size while the bytes
+    // are fed, and those of the bytes fed at the end.
+    explicit DocumentShapeCheck(std::size_t fileSize);
+    ~DocumentShapeCheck();
+    DocumentShapeCheck(const DocumentShapeCheck&) = delete;
+    DocumentShapeCheck& operator=(const DocumentShapeCheck&) = delete;
+
+    // Parses the bytes, the last of the document when last says so; false once they are refused.
+    bool Feed(const char* bytes, std::size_t length, bool last);
+    // Read when every byte was fed, the last among them, and nothing was refused.
+    ReadOutcome Outcome() const;
+    const DocumentMeasure& Measure() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
 };
 
 // Read when the bytes are well-formed XML within those bounds that declare nothing in a

@@ -76,7 +76,8 @@ std::string PrintedDocument(const TiXmlDocument& document)
     const cookie_io_functions_t appending{nullptr, AppendToText, nullptr, nullptr};
     const std::unique_ptr<FILE, decltype(&std::fclose)> stream(fopencookie(&text, "w", appending),
                                                                std::fclose);
-    if (!stream || !document.SaveFile(stream.get()) || std::fflush(stream.get()) != 0)
+    if (!stream || std::setvbuf(stream.get(), nullptr, _IOFBF, 64 * 1024) != 0 ||
+        !document.SaveFile(stream.get()) || std::fflush(stream.get()) != 0)
         return std::string();
     return text;
 }
