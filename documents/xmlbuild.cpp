@@ -1,7 +1,6 @@
 #include "documents/xmlbuild.h"
 
 #include <cstdio>
-#include <memory>
 #include <string_view>
 
 namespace
@@ -35,12 +34,6 @@ protected:
     TiXmlNode* Clone() const override { return new InlineCdata(ValueStr()); }
 };
 
-ssize_t AppendToText(void* text, const char* bytes, size_t size)
-{
-    static_cast<std::string*>(text)->append(bytes, size);
-    return static_cast<ssize_t>(size);
-}
-
 } // namespace
 
 TiXmlElement& AppendDeclarationAndRoot(TiXmlDocument& document, const std::string& rootName)
@@ -67,17 +60,4 @@ void SetIntegerAttribute(TiXmlElement& element, const std::string& name, int val
     // The text form of the integer is printf's "%d"; the stream form would follow the global
     // C++ locale and could group digits.
     element.SetAttribute(name.c_str(), value);
-}
-
-std::string PrintedDocument(const TiXmlDocument& document)
-{
-    // Straight into the text, with no buffer of the stream's own to copy from at the end.
-    std::string text;
-    const cookie_io_functions_t appending{nullptr, AppendToText, nullptr, nullptr};
-    const std::unique_ptr<FILE, decltype(&std::fclose)> stream(fopencookie(&text, "w", appending),
-                                                               std::fclose);
-    if (!stream || std::setvbuf(stream.get(), nullptr, _IOFBF, 64 * 1024) != 0 ||
-        !document.SaveFile(stream.get()) || std::fflush(stream.get()) != 0)
-        return std::string();
-    return text;
 }

@@ -16,8 +16,5 @@ TiXmlElement& AppendElement(TiXmlNode& parent, const std::string& name);
 // stands inline, between the element's tags.
 void AppendTextElement(TiXmlNode& parent, const std::string& name, const std::string& text);
 
-// The bytes of the document as TinyXML saves it to a file.
-std::string PrintedDocument(const TiXmlDocument& document);
-
 // An integer attribute in decimal, with a minus sign when negative.
 void SetIntegerAttribute(TiXmlElement& element, const std::string& name, int value);

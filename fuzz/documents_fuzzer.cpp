@@ -27,7 +27,6 @@
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
 #include "documents/textform.h"
-#include "documents/xmlbuild.h"
 #include "fuzzsupport.h"
 #include "tests/documents/documentfixture.h"
 
@@ -110,7 +109,7 @@ std::string WrittenBack(const wxXmlDocument& document, DocumentKind kind)
         WriteScriptsDocument(written, ListOf(ReadScriptsSeries(first)));
     else
         WriteArchiveDocument(written, ListOf(ReadArchiveSeries(first)));
-    return PrintedDocument(written);
+    return documents_test::Printed(written);
 }
 
 // The texts of one series and its tab, taken from the input's pieces between NUL bytes; a piece
@@ -201,7 +200,7 @@ void CheckWrittenTexts(const std::uint8_t* data, std::size_t size)
     TiXmlDocument exported;
     WriteExcelDocument(exported, list,
                        [&texts](const wxString& key) { return key + texts.translation; });
-    const std::string exportText = PrintedDocument(exported);
+    const std::string exportText = documents_test::Printed(exported);
     Require(Load(exportText.data(), exportText.size()) != nullptr,
             "a written export loads:\n" + exportText);
 
@@ -215,7 +214,7 @@ void CheckWrittenTexts(const std::uint8_t* data, std::size_t size)
             WriteScriptsDocument(document, list);
         else
             WriteArchiveDocument(document, list);
-        const std::string written = PrintedDocument(document);
+        const std::string written = documents_test::Printed(document);
         const auto loaded = Load(written.data(), written.size());
         Require(loaded != nullptr, "a written document loads:\n" + written);
         const wxXmlNode* first = loaded->GetRoot()->GetChildren();

@@ -1,5 +1,8 @@
 #include "documentfixture.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "documents/documentload.h"
@@ -46,6 +49,18 @@ std::vector<TabToWrite> FixtureTabs(const SeriesList& list)
 {
     static const SeriesList empty;
     return {{L"Вкладка", list}, {"2", empty}};
+}
+
+std::string Printed(const TiXmlDocument& document)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    document.SaveFile(stream);
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
 }
 
 std::unique_ptr<wxXmlDocument> Loaded(const std::string& text)

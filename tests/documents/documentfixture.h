@@ -26,6 +26,9 @@ SeriesList ListOfTexts(const wxString& name, const wxString& path, const wxStrin
 // The fixture's list under a Cyrillic label, then an empty tab "2".
 std::vector<TabToWrite> FixtureTabs(const SeriesList& list);
 
+// The bytes that TinyXML saves for the document.
+std::string Printed(const TiXmlDocument& document);
+
 // The document as the program loads it; fails the test when it does not load.
 std::unique_ptr<wxXmlDocument> Loaded(const std::string& text);
 

@@ -19,7 +19,6 @@
 #include "documents/archivewriter.h"
 #include "documents/documentload.h"
 #include "documents/documentshape.h"
-#include "documents/xmlbuild.h"
 
 namespace
 {
@@ -195,8 +194,9 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
         std::string document;
         const char* rootName;
     } cases[] = {
-        {"a written archive", PrintedDocument(archive), "archive"},
-        {"a written archive of a long unit in escapes", PrintedDocument(escaped), "archive"},
+        {"a written archive", documents_test::Printed(archive), "archive"},
+        {"a written archive of a long unit in escapes", documents_test::Printed(escaped),
+         "archive"},
         {"nested as deep as the bound", Closed(DeepestDocumentNesting), "a"},
         {"a document type that declares nothing", "<!DOCTYPE archive><archive><series/></archive>",
          "archive"},

@@ -8,7 +8,6 @@
 #include "documents/archivewriter.h"
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
-#include "documents/xmlbuild.h"
 
 namespace
 {
@@ -35,7 +34,7 @@ template <typename Write> std::string Written(Write write, const SeriesList& lis
 {
     TiXmlDocument document;
     write(document, list);
-    return PrintedDocument(document);
+    return documents_test::Printed(document);
 }
 
 TEST(Readers, ArchiveAndScriptsReadBackAsWritten)
@@ -69,7 +68,7 @@ TEST(Readers, TabsReadBackAsWritten)
     const SeriesList fixture = FixtureList();
     TiXmlDocument document;
     WriteTabsDocument(document, FixtureTabs(fixture));
-    const std::string text = PrintedDocument(document);
+    const std::string text = documents_test::Printed(document);
 
     const std::vector<LoadedTab> tabs = ReadTabs(FirstChild(*Loaded(text)));
     ASSERT_EQ(tabs.size(), 2u);

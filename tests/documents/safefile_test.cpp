@@ -23,7 +23,6 @@
 #include "documents/documentshape.h"
 #include "documents/safefile.h"
 #include "documents/tabswriter.h"
-#include "documents/xmlbuild.h"
 
 namespace
 {
@@ -97,7 +96,7 @@ TEST_F(SafeFile, ReplacesTheFileWithTheSavedBytesAndKeepsItsPermissions)
     // Through a symbolic link the linked file is replaced and the link stays.
     ASSERT_EQ(symlink("run1.xml", PathOf("link.xml").c_str()), 0);
     EXPECT_TRUE(WriteDocumentFile(PathOf("link.xml"), document));
-    EXPECT_EQ(Content(path), PrintedDocument(document));
+    EXPECT_EQ(Content(path), documents_test::Printed(document));
     EXPECT_EQ(Names(), (std::set<std::string>{"run1.xml", "link.xml"}));
 
     // A new file is readable and writable by everyone the file-creation mask lets through.

@@ -61,7 +61,7 @@ TEST(Writers, ArchiveHoldsSettingsMeasuresAndAParamsElement)
     const SeriesList list = FixtureList();
     TiXmlDocument document;
     WriteArchiveDocument(document, list);
-    EXPECT_EQ(PrintedDocument(document),
+    EXPECT_EQ(documents_test::Printed(document),
               std::string(Declaration) + "<archive>\n" + "    <series " + FirstSeriesAttributes +
                   FirstSeriesSettings + ">\n" + FirstMeasures("        ") + "        <params>\n" +
                   FirstParams("            ") + "        </params>\n" + "    </series>\n" +
@@ -74,11 +74,11 @@ TEST(Writers, ScriptsHoldSettingsAndParamsWithoutMeasures)
     const SeriesList list = FixtureList();
     TiXmlDocument document;
     WriteScriptsDocument(document, list);
-    EXPECT_EQ(PrintedDocument(document), std::string(Declaration) + "<scripts>\n" + "    <series " +
-                                             FirstSeriesAttributes + FirstSeriesSettings + ">\n" +
-                                             FirstParams("        ") + "    </series>\n" +
-                                             "    <series " + SecondSeriesAttributes +
-                                             SecondSeriesSettings + " />\n" + "</scripts>\n");
+    EXPECT_EQ(documents_test::Printed(document),
+              std::string(Declaration) + "<scripts>\n" + "    <series " + FirstSeriesAttributes +
+                  FirstSeriesSettings + ">\n" + FirstParams("        ") + "    </series>\n" +
+                  "    <series " + SecondSeriesAttributes + SecondSeriesSettings + " />\n" +
+                  "</scripts>\n");
 }
 
 TEST(Writers, TabsHoldEveryTabWithParamsAfterTheMeasures)
@@ -86,7 +86,7 @@ TEST(Writers, TabsHoldEveryTabWithParamsAfterTheMeasures)
     const SeriesList list = FixtureList();
     TiXmlDocument document;
     WriteTabsDocument(document, FixtureTabs(list));
-    EXPECT_EQ(PrintedDocument(document),
+    EXPECT_EQ(documents_test::Printed(document),
               std::string(Declaration) + "<tabs>\n" + "    <tab name=\"Вкладка\">\n" +
                   "        <scripts>\n" + "            <series " + FirstSeriesAttributes +
                   FirstSeriesSettings + ">\n" + FirstMeasures("                ") +
@@ -102,7 +102,7 @@ TEST(Writers, ExportWithoutTranslationsUsesTheKeys)
     const SeriesList list = FixtureList();
     TiXmlDocument document;
     WriteExcelDocument(document, list, [](const wxString& key) { return key; });
-    EXPECT_EQ(PrintedDocument(document),
+    EXPECT_EQ(documents_test::Printed(document),
               std::string(Declaration) + "<excel>\n" + "    <series " + FirstSeriesAttributes +
                   ">\n" + FirstMeasures("        ") + "    </series>\n" + "    <series " +
                   SecondSeriesAttributes + ">\n" + "        <measures />\n" + "    </series>\n" +
@@ -127,7 +127,7 @@ TEST(Writers, ExportTranslatesNamesAndKeepsKeysThatTranslateToNoXmlName)
                                return "";
                            return key == "number" ? "1st" : key;
                        });
-    EXPECT_EQ(PrintedDocument(document),
+    EXPECT_EQ(documents_test::Printed(document),
               std::string(Declaration) + "<excel>\n" +
                   R"(    <серия number="1" name="s" truevalue="1" quantity="3" время="2">)" + "\n" +
                   "        <measures />\n" + "    </серия>\n" + "</excel>\n");
@@ -175,7 +175,7 @@ TEST(Writers, ACdataSectionStandsInlineBetweenTheTags)
             continue;
         TiXmlDocument document;
         writer.write(document, list);
-        const std::string printed = PrintedDocument(document);
+        const std::string printed = documents_test::Printed(document);
         EXPECT_NE(printed.find("\n" + std::string(writer.measureIndent) +
                                "<measurement><![CDATA[  Bq]]></measurement>\n"),
                   std::string::npos)
@@ -239,7 +239,7 @@ TEST(Writers, CharactersThatXmlCannotHoldAreWrittenAsTheReplacementCharacter)
             SCOPED_TRACE(writer.what);
             TiXmlDocument document;
             writer.write(document, list);
-            const auto loaded = Loaded(PrintedDocument(document));
+            const auto loaded = Loaded(documents_test::Printed(document));
             ASSERT_NE(loaded->GetRoot(), nullptr);
             if (!writer.read)
                 continue;
@@ -258,7 +258,9 @@ TEST(Writers, CharactersThatXmlCannotHoldAreWrittenAsTheReplacementCharacter)
         const std::vector<TabToWrite> tabs = {{c.typed, list}, {c.typed, list}};
         TiXmlDocument document;
         WriteTabsDocument(document, tabs);
-        EXPECT_EQ(ReadTabs(Loaded(PrintedDocument(document))->GetRoot()->GetChildren()).at(1).name,
+        EXPECT_EQ(ReadTabs(Loaded(documents_test::Printed(document))->GetRoot()->GetChildren())
+                      .at(1)
+                      .name,
                   c.stored);
     }
 }
@@ -283,16 +285,18 @@ TEST(Writers, WhatOpenReadsAtItsBoundsOpensAgainOnceSaved)
         SCOPED_TRACE(writer.what);
         TiXmlDocument document;
         writer.write(document, list);
-        EXPECT_EQ(LoadXmlDocument(*std::make_unique<wxXmlDocument>(), PrintedDocument(document)),
-                  ReadOutcome::Read);
+        EXPECT_EQ(
+            LoadXmlDocument(*std::make_unique<wxXmlDocument>(), documents_test::Printed(document)),
+            ReadOutcome::Read);
     }
     const std::string tabs = "<tabs><tab name='" + quotes + "'><scripts/></tab></tabs>";
     const std::vector<LoadedTab> tabsRead = ReadTabs(Loaded(tabs)->GetRoot()->GetChildren());
     ASSERT_EQ(tabsRead.size(), 1u);
     TiXmlDocument document;
     WriteTabsDocument(document, {{tabsRead[0].name, list}});
-    EXPECT_EQ(LoadXmlDocument(*std::make_unique<wxXmlDocument>(), PrintedDocument(document)),
-              ReadOutcome::Read);
+    EXPECT_EQ(
+        LoadXmlDocument(*std::make_unique<wxXmlDocument>(), documents_test::Printed(document)),
+        ReadOutcome::Read);
 }
 
 } // namespace
