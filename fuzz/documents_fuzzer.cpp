@@ -32,6 +32,7 @@
 
 using documents_test::Described;
 using documents_test::ListOfTexts;
+using documents_test::Printed;
 using kalvit_fuzz::Require;
 using kalvit_fuzz::TextFromBytes;
 
@@ -109,15 +110,15 @@ std::string WrittenBack(const wxXmlDocument& document, DocumentKind kind)
         WriteScriptsDocument(written, ListOf(ReadScriptsSeries(first)));
     else
         WriteArchiveDocument(written, ListOf(ReadArchiveSeries(first)));
-    return documents_test::Printed(written);
+    return Printed(written);
 }
 
 // The texts of one series and its tab, taken from the input's pieces between NUL bytes; a piece
 // that begins with 0x01 gives a character per two bytes that follow (low byte first, neither of
 // them NUL), so that lone surrogates and U+FFFE reach the writers as well as the control
-// characters of UTF-8 do; one that begins with 0x02 repeats the text of the piece behind its
-// next byte until it is as long as a text that may be typed or read, so that the longest texts
-// of the worst characters reach them. Every text is cut to that length.
+// characters of UTF-8 do; one that begins with 0x02 repeats the text of the rest of the piece
+// until it is as long as a text that may be typed or read, so that the longest texts of the
+// worst characters reach them. Every text is cut to that length.
 struct Texts
 {
     wxString name;
@@ -200,7 +201,7 @@ void CheckWrittenTexts(const std::uint8_t* data, std::size_t size)
     TiXmlDocument exported;
     WriteExcelDocument(exported, list,
                        [&texts](const wxString& key) { return key + texts.translation; });
-    const std::string exportText = documents_test::Printed(exported);
+    const std::string exportText = Printed(exported);
     Require(Load(exportText.data(), exportText.size()) != nullptr,
             "a written export loads:\n" + exportText);
 
@@ -214,7 +215,7 @@ void CheckWrittenTexts(const std::uint8_t* data, std::size_t size)
             WriteScriptsDocument(document, list);
         else
             WriteArchiveDocument(document, list);
-        const std::string written = documents_test::Printed(document);
+        const std::string written = Printed(document);
         const auto loaded = Load(written.data(), written.size());
         Require(loaded != nullptr, "a written document loads:\n" + written);
         const wxXmlNode* first = loaded->GetRoot()->GetChildren();

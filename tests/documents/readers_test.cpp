@@ -16,6 +16,7 @@ using documents_test::Described;
 using documents_test::FixtureList;
 using documents_test::FixtureTabs;
 using documents_test::Loaded;
+using documents_test::Printed;
 
 const wxXmlNode* FirstChild(const wxXmlDocument& document)
 {
@@ -34,7 +35,7 @@ template <typename Write> std::string Written(Write write, const SeriesList& lis
 {
     TiXmlDocument document;
     write(document, list);
-    return documents_test::Printed(document);
+    return Printed(document);
 }
 
 TEST(Readers, ArchiveAndScriptsReadBackAsWritten)
@@ -68,7 +69,7 @@ TEST(Readers, TabsReadBackAsWritten)
     const SeriesList fixture = FixtureList();
     TiXmlDocument document;
     WriteTabsDocument(document, FixtureTabs(fixture));
-    const std::string text = documents_test::Printed(document);
+    const std::string text = Printed(document);
 
     const std::vector<LoadedTab> tabs = ReadTabs(FirstChild(*Loaded(text)));
     ASSERT_EQ(tabs.size(), 2u);
