@@ -97,6 +97,18 @@ long FileSize(const std::string& path)
     return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
 }
 
+// What the pass reckons the toolkit's tree of the file takes; 0 when the file is not read.
+double ReckonedTreeMb(const std::string& path)
+{
+    std::string bytes;
+    DocumentMeasure measure;
+    if (ReadRegularFile(wxString::FromUTF8(path), LargestDocumentFile, {}, bytes) !=
+            ReadOutcome::Read ||
+        CheckDocumentShape(bytes, {}, &measure) != ReadOutcome::Read)
+        return 0;
+    return measure.treeBytes / 1048576.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +159,12 @@ int main(int argc, char** argv)
                 ExtraMedian(phases[0], 0), ExtraMedian(phases[0], 1));
     std::printf("ratio shape pass / XML reader alone: time %.2f\n",
                 phases[2].MedianMs() / phases[1].MedianMs());
+    const double fileMb = FileSize(path) / 1048576.0;
+    std::printf("tabs file %.1f MB; its tree as the pass reckons it %.1f MB (%.1f times the file; "
+                "bound %d times and %d MB), XML reader alone %.1f times the file\n",
+                fileMb, ReckonedTreeMb(path), ReckonedTreeMb(path) / fileMb,
+                static_cast<int>(TreeBytesPerByte), static_cast<int>(TreeAllowance >> 20),
+                phases[1].MedianPeakMb() / fileMb);
     std::printf("ratio Open / XML reader alone: time %.2f (aim <= 3.00), memory %.2f\n",
                 phases[0].MedianMs() / phases[1].MedianMs(),
                 phases[0].MedianPeakMb() / phases[1].MedianPeakMb());

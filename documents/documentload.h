@@ -8,8 +8,8 @@
 
 #include "documents/readoutcome.h"
 
-// Far beyond any document of the program, and small enough for the toolkit's tree of it (about
-// 15 times the file) to fit in memory.
+// Far beyond any document of the program, and small enough for the toolkit's tree of it (at most
+// 16 times the file, documentshape.h) to fit in memory.
 constexpr std::size_t LargestDocumentFile = 256 * 1024 * 1024;
 
 // Loads the bytes into document as Open reads them: when the streaming pass finds them of a

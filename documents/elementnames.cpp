@@ -28,7 +28,10 @@ bool IsXmlName(const std::string& utf8Name)
 
 std::string TranslatedName(const std::string& key, const TranslateName& translate)
 {
-    const std::string translated = ToUtf8Buffer(translate(wxString::FromUTF8(key)));
+    const wxString translation = translate(wxString::FromUTF8(key));
+    if (translation.length() > LongestTranslatedName)
+        return key;
+    const std::string translated = ToUtf8Buffer(translation);
     return IsXmlName(translated) ? translated : key;
 }
 

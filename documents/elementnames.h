@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -27,8 +28,13 @@ struct SeriesNames
 // catalog translates it).
 using TranslateName = std::function<wxString(const wxString&)>;
 
+// Characters of a translated name: an export's series tag of six such names and a name stays
+// within the bounds of Open's.
+constexpr std::size_t LongestTranslatedName = 256;
+
 // The UTF-8 form of the key's translation, or of the key itself when the translation is no XML
-// name: a name with a blank, say, would make the whole document unreadable.
+// name (a name with a blank, say, would make the whole document unreadable) or is longer than
+// LongestTranslatedName.
 std::string TranslatedName(const std::string& key, const TranslateName& translate);
 
 // Every name of SeriesNames through TranslatedName.

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "documents/documentload.h"
+#include "documents/documentshape.h"
 #include "documents/filesystempath.h"
 
 namespace
@@ -131,6 +133,17 @@ bool WriteInPlace(const std::string& file, const WriteContent& write)
     return WriteToDisk(descriptor, write);
 }
 
+// The content made once where it goes nowhere, so that a write that would fail fails before a
+// file is truncated for it.
+bool WritesWhole(const WriteContent& write)
+{
+    FILE* nowhere = std::fopen("/dev/null", "wb");
+    if (nowhere == nullptr)
+        return false;
+    const bool written = write(nowhere) && std::fflush(nowhere) == 0;
+    return std::fclose(nowhere) == 0 && written;
+}
+
 bool WriteReplacing(const wxString& path, const WriteContent& write)
 {
     const std::string given = FileSystemPath(path);
@@ -146,7 +159,7 @@ bool WriteReplacing(const wxString& path, const WriteContent& write)
     if (descriptor < 0)
     {
         const bool folderRefused = errno == EACCES || errno == EPERM;
-        return folderRefused && resolved.target == SaveTarget::ExistingFile &&
+        return folderRefused && resolved.target == SaveTarget::ExistingFile && WritesWhole(write) &&
                WriteInPlace(target, write);
     }
     KeepPermissionsOf(target, descriptor);
@@ -157,6 +170,23 @@ bool WriteReplacing(const wxString& path, const WriteContent& write)
     }
     SyncFolder(folder);
     return true;
+}
+
+struct CheckedOutput
+{
+    FILE* file;
+    DocumentShapeCheck check;
+    std::size_t written = 0;
+};
+
+ssize_t WriteChecked(void* output, const char* bytes, size_t size)
+{
+    auto& checked = *static_cast<CheckedOutput*>(output);
+    checked.written += size;
+    if (!checked.check.Feed(bytes, size, false) ||
+        std::fwrite(bytes, 1, size, checked.file) != size)
+        return -1;
+    return static_cast<ssize_t>(size);
 }
 
 } // namespace
@@ -176,5 +206,19 @@ bool WriteFileWhole(const wxString& path, const std::string& bytes)
 
 bool WriteDocumentFile(const wxString& path, const TiXmlDocument& document)
 {
-    return WriteReplacing(path, [&document](FILE* file) { return document.SaveFile(file); });
+    return WriteReplacing(
+        path,
+        [&document](FILE* file)
+        {
+            // The pass of Open's over the bytes as they go to the file.
+            CheckedOutput output{file, DocumentShapeCheck(LargestDocumentFile)};
+            const cookie_io_functions_t writing{nullptr, WriteChecked, nullptr, nullptr};
+            FILE* checked = fopencookie(&output, "w", writing);
+            if (checked == nullptr)
+                return false;
+            const bool saved = document.SaveFile(checked);
+            return std::fclose(checked) == 0 && saved && output.check.Feed("", 0, true) &&
+                   output.check.Outcome() == ReadOutcome::Read &&
+                   output.written <= LargestDocumentFile;
+        });
 }

@@ -32,5 +32,6 @@ SaveTarget TargetOf(const wxString& path);
 // The bytes as they are.
 bool WriteFileWhole(const wxString& path, const std::string& bytes);
 
-// The document as TinyXML saves it to a file.
+// The document as TinyXML saves it to a file, only when Open would read it back: one beyond
+// Open's bounds (documentload.h) is refused, and nothing is written.
 bool WriteDocumentFile(const wxString& path, const TiXmlDocument& document);

@@ -6,9 +6,9 @@
 //   forms show them (a parameter value is stored in ASCII, so its other characters come back as
 //   "_"; numbers come back as their stored texts).
 // - The input as the texts of a series and its tab, which may hold any character, also those
-//   that no XML document can: every kind that Save writes must load again, and the archive,
-//   scripts and tabs must read back to the texts as stored, each character that XML cannot hold
-//   as U+FFFD.
+//   that no XML document can, up to the longest that may be typed or read: every kind that Save
+//   writes must load again, and the archive, scripts and tabs must read back to the texts as
+//   stored, each character that XML cannot hold as U+FFFD.
 
 #include <memory>
 #include <optional>
@@ -22,6 +22,7 @@
 #include "documents/archivewriter.h"
 #include "documents/documentkind.h"
 #include "documents/documentload.h"
+#include "documents/documentshape.h"
 #include "documents/excelwriter.h"
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
@@ -115,7 +116,9 @@ std::string WrittenBack(const wxXmlDocument& document, DocumentKind kind)
 // The texts of one series and its tab, taken from the input's pieces between NUL bytes; a piece
 // that begins with 0x01 gives a character per two bytes that follow (low byte first, neither of
 // them NUL), so that lone surrogates and U+FFFE reach the writers as well as the control
-// characters of UTF-8 do.
+// characters of UTF-8 do; one that begins with 0x02 repeats the text of the rest of the piece
+// until it is as long as a text that may be typed or read, so that the longest texts of the
+// worst characters reach them. Every text is cut to that length.
 struct Texts
 {
     wxString name;
@@ -129,8 +132,16 @@ struct Texts
 
 wxString PieceText(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0 || data[0] != 0x01)
+    if (size == 0 || data[0] > 0x02)
         return TextFromBytes(data, size);
+    if (data[0] == 0x02)
+    {
+        const wxString part = PieceText(data + 1, size - 1);
+        wxString text;
+        while (!part.empty() && text.length() < LongestDocumentText)
+            text += part;
+        return text;
+    }
     wxString text;
     for (std::size_t at = 1; at + 1 < size; at += 2)
         text += wxUniChar(static_cast<wxUint32>(data[at] | data[at + 1] << 8));
@@ -150,7 +161,7 @@ Texts TextsOf(const std::uint8_t* data, std::size_t size)
         std::size_t end = begin;
         while (end < size && data[end] != 0)
             ++end;
-        *field = PieceText(data + begin, end - begin);
+        *field = PieceText(data + begin, end - begin).Left(LongestDocumentText);
         begin = end + 1;
     }
     return texts;

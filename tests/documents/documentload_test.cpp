@@ -88,27 +88,35 @@ std::string SeriesWithAttributes(int count)
     return tag + "/></archive>";
 }
 
-// Pieces of exactly the bound's length, or one byte beyond it.
-std::string LongName(std::size_t extra)
+// A series tag of exactly that many bytes, each attribute's value within the bound of a text.
+std::string TagOfLength(std::size_t length)
 {
-    const std::string before = "<archive><series name=\"";
-    const std::string after = "\"/>";
-    return before +
-           std::string(LongestDocumentPiece - before.size() + 9 - after.size() + extra, 'n') +
-           after + "</archive>";
+    std::string tag = "<series";
+    for (int i = 0; i < 16; ++i)
+        tag += " a" + std::to_string(i) + "=\"" + std::string(4000, 'n') + "\"";
+    const std::string last = " z=\"";
+    tag += last + std::string(length - tag.size() - last.size() - 3, 'n') + "\"/>";
+    return "<archive>" + tag + "</archive>";
 }
 
+// A text of exactly the bound's bytes and a character a reference of 32 bytes, and extra bytes
+// beyond it.
 std::string LongText(std::size_t extra)
 {
-    return "<archive><series><m>" + std::string(LongestDocumentPiece + extra, 't') +
-           "</m></series></archive>";
+    const std::string reference = "&#x" + std::string(26, '0') + "41;";
+    return "<archive><series><m>" + Repeated(reference, LongestDocumentPiece / reference.size()) +
+           std::string(extra, 't') + "</m></series></archive>";
 }
 
-// A text of that many parts: a line each.
+std::string NameOfLength(std::size_t length, const std::string& character)
+{
+    return "<archive><series name=\"" + Repeated(character, length) + "\"/></archive>";
+}
+
+// An element of a text of that many parts: a line each.
 std::string TextOfParts(int parts)
 {
-    return "<archive><series><m>x" + Repeated("\ny", (parts - 1) / 2) + (parts % 2 ? "" : "\n") +
-           "</m></series></archive>";
+    return "<m>x" + Repeated("\ny", (parts - 1) / 2) + (parts % 2 ? "" : "\n") + "</m>";
 }
 
 TEST_F(DocumentLoad, RefusesWhatTheToolkitsTreeWouldFailOrTakeTooLongOnBeforeItIsBuilt)
@@ -143,7 +151,8 @@ TEST_F(DocumentLoad, RefusesWhatTheToolkitsTreeWouldFailOrTakeTooLongOnBeforeItI
         {"a notation",
          R"(<!DOCTYPE archive [<!NOTATION n SYSTEM "n">]><archive><series/></archive>)"},
         // The toolkit's cost grows with the square of these.
-        {"a name one byte beyond the bound", LongName(1)},
+        {"a tag one byte beyond the bound", TagOfLength(LongestDocumentPiece + 1)},
+        {"a name one character beyond the bound", NameOfLength(LongestDocumentText + 1, "n")},
         {"a name of 50 MB",
          "<archive><series name=\"" + std::string(50'000'000, 'n') + "\"/></archive>"},
         {"a text one byte beyond the bound", LongText(1)},
@@ -152,14 +161,14 @@ TEST_F(DocumentLoad, RefusesWhatTheToolkitsTreeWouldFailOrTakeTooLongOnBeforeItI
          "<archive><![CDATA[" + std::string(LongestDocumentPiece + 1, ' ') + "]]></archive>"},
         {"a comment beyond the bound",
          "<archive><!--" + std::string(LongestDocumentPiece, 'c') + "--></archive>"},
-        // About 2 billion characters copied for a file of 128 KB.
-        {"a text of 65,536 lines", TextOfParts(65536)},
-        {"a text of 65,536 character references",
-         "<archive>x" + Repeated("&amp;", 65535) + "</archive>"},
+        {"a text one character beyond the bound",
+         "<archive>" + Repeated("&lt;", LongestDocumentText + 1) + "</archive>"},
+        // About 340 million characters copied for a file of 330 KB.
+        {"40 texts of 4,096 lines", "<archive>" + Repeated(TextOfParts(4096), 40) + "</archive>"},
         {"an element with one attribute beyond the bound",
          SeriesWithAttributes(MostAttributes + 1)},
-        {"more elements than the bound",
-         "<archive>" + Repeated("<a/>", MostDocumentNodes) + "</archive>"},
+        // A tree of 40 times the file.
+        {"a million empty elements", "<archive>" + Repeated("<a/>", 1'000'000) + "</archive>"},
         {"no XML", "Report of 15 December"},
         {"empty", ""},
     };
@@ -178,7 +187,7 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
     WriteArchiveDocument(archive, list);
     // Every character of the unit escaped, each a part of its text.
     TiXmlDocument escaped;
-    WriteArchiveDocument(escaped, documents_test::ListOfTexts("n", "", Repeated("<\n", 4096), "1"));
+    WriteArchiveDocument(escaped, documents_test::ListOfTexts("n", "", Repeated("<\n", 2048), "1"));
     const struct
     {
         const char* what;
@@ -186,17 +195,20 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
         const char* rootName;
     } cases[] = {
         {"a written archive", documents_test::Printed(archive), "archive"},
-        {"a written archive of a long unit in escapes", documents_test::Printed(escaped), "archive"},
+        {"a written archive of a long unit in escapes", documents_test::Printed(escaped),
+         "archive"},
         {"nested as deep as the bound", Closed(DeepestDocumentNesting), "a"},
         {"a document type that declares nothing", "<!DOCTYPE archive><archive><series/></archive>",
          "archive"},
         {"an empty internal subset", "<!DOCTYPE archive [ ]><archive><series/></archive>",
          "archive"},
-        {"a name as long as the bound", LongName(0), "archive"},
-        {"a text as long as the bound", LongText(0), "archive"},
-        {"a text of 4,096 lines", TextOfParts(4096), "archive"},
-        {"a text of 16,384 character references", "<archive>" + Repeated("&lt;", 16384) + "</archive>",
+        {"a tag as long as the bound", TagOfLength(LongestDocumentPiece), "archive"},
+        {"a name as long as the bound in references", NameOfLength(LongestDocumentText, "&quot;"),
          "archive"},
+        {"a text as long as the bound", LongText(0), "archive"},
+        {"a text of 4,096 lines", "<archive>" + TextOfParts(4096) + "</archive>", "archive"},
+        {"a text of 4,096 character references",
+         "<archive>" + Repeated("&lt;", LongestDocumentText) + "</archive>", "archive"},
         {"as many attributes as the bound", SeriesWithAttributes(MostAttributes), "archive"},
         // Blank lines between elements make no text of the toolkit's.
         {"many blank lines",
@@ -215,6 +227,51 @@ TEST_F(DocumentLoad, ReadsWrittenDocumentsTheBoundsAndForeignEncodings)
         ASSERT_EQ(LoadXmlDocument(document, wxString::FromUTF8(Written(c.document))),
                   ReadOutcome::Read);
         EXPECT_EQ(document.GetRoot()->GetName(), c.rootName);
+    }
+}
+
+// The nodes of the toolkit's tree below node, its attributes counted.
+long ToolkitNodes(const wxXmlNode* node)
+{
+    long nodes = 0;
+    for (const wxXmlNode* child = node->GetChildren(); child != nullptr; child = child->GetNext())
+    {
+        ++nodes;
+        for (const wxXmlAttribute* attribute = child->GetAttributes(); attribute != nullptr;
+             attribute = attribute->GetNext())
+            ++nodes;
+        nodes += ToolkitNodes(child);
+    }
+    return nodes;
+}
+
+TEST_F(DocumentLoad, ThePassCountsTheNodesThatTheToolkitBuilds)
+{
+    const struct
+    {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"elements", "<a><b/><c></c></a>"},
+        {"attributes", "<a x='1'><b y='' z='&lt;'/></a>"},
+        {"texts", "<a>x<b>y\nz&amp;</b>w</a>"},
+        {"blanks around elements", "<a> \n <b/>\t</a>"},
+        {"a CDATA section", "<a><![CDATA[x]]></a>"},
+        {"an empty CDATA section of blanks", "<a><![CDATA[]]><![CDATA[ ]]></a>"},
+        {"comments", "<!--c--><a><!--d--></a><!--e-->"},
+        {"instructions", "<?p d?><a><?q?></a><?r e?>"},
+        {"a text, a section and a text", "<a>x<![CDATA[y]]>z</a>"},
+        {"a section, blanks and a text", "<a><![CDATA[y]]> \n z</a>"},
+        {"mixed", "<a>x<!--c-->y<?p?>z<b/>w<![CDATA[v]]>u<![CDATA[t]]></a>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DocumentMeasure measure;
+        ASSERT_EQ(CheckDocumentShape(c.document, {}, &measure), ReadOutcome::Read);
+        wxXmlDocument document;
+        ASSERT_EQ(LoadXmlDocument(document, c.document), ReadOutcome::Read);
+        EXPECT_EQ(measure.nodes, ToolkitNodes(document.GetDocumentNode()));
     }
 }
 
@@ -321,7 +378,7 @@ TEST_F(DocumentLoad, ThePassAndTheReadOfTheFileEndBetweenChunksWhenAsked)
 {
     // A few megabytes: chunks of the read and of the pass.
     const std::string path =
-        Written("<archive>" + Repeated("<series name=\"S\"/>", 300000) + "</archive>");
+        Written("<archive>" + Repeated("\n    <series name=\"S\"/>", 300000) + "</archive>");
     int asked = 0;
     EXPECT_EQ(Load(path, [&asked] { return ++asked < 1000000; }), ReadOutcome::Read);
     ASSERT_GT(asked, 10);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -19,7 +20,9 @@
 
 #include "documentfixture.h"
 #include "documents/archivewriter.h"
+#include "documents/documentshape.h"
 #include "documents/safefile.h"
+#include "documents/tabswriter.h"
 
 namespace
 {
@@ -233,6 +236,40 @@ TEST_F(SafeFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     EXPECT_EQ(Content(path), "new");
     EXPECT_EQ(Content(readOnly), "kept");
     EXPECT_EQ(Names(), before);
+}
+
+// What Open would refuse is not written: a text that TinyXML writes longer than a tag of Open's,
+// a text beyond the bound of Open's. The old file stays as it was.
+TEST_F(SafeFile, ADocumentThatOpenWouldRefuseIsNotWritten)
+{
+    const SeriesList list = documents_test::FixtureList();
+    const SeriesList longName =
+        documents_test::ListOfTexts(wxString('n', LongestDocumentText + 1), "", "", "");
+    const struct
+    {
+        const char* what;
+        std::function<void(TiXmlDocument&)> write;
+    } cases[] = {
+        {"a tab name of 14,000 '&'",
+         [&list](TiXmlDocument& document) {
+             WriteTabsDocument(document, {{wxString('&', 14000), list}});
+         }},
+        {"a series name one character beyond the bound",
+         [&longName](TiXmlDocument& document) { WriteArchiveDocument(document, longName); }},
+    };
+    const std::string path = PathOf("run1.xml");
+    const std::string old = "<archive />\n";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Put(path, old);
+        TiXmlDocument document;
+        c.write(document);
+        EXPECT_FALSE(WriteDocumentFile(path, document));
+        EXPECT_EQ(Content(path), old);
+        EXPECT_FALSE(WriteDocumentFile(PathOf("new.xml"), document));
+        EXPECT_EQ(Names(), std::set<std::string>{"run1.xml"});
+    }
 }
 
 } // namespace

@@ -2,13 +2,18 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "documentfixture.h"
 #include "documents/archivereader.h"
 #include "documents/archivewriter.h"
+#include "documents/documentload.h"
+#include "documents/documentshape.h"
 #include "documents/excelwriter.h"
 #include "documents/tabsreader.h"
 #include "documents/tabswriter.h"
+#include "documents/textform.h"
+#include "documents/xmlbuild.h"
 
 namespace
 {
@@ -16,7 +21,6 @@ namespace
 using documents_test::FixtureList;
 using documents_test::FixtureTabs;
 using documents_test::Loaded;
-using documents_test::Printed;
 
 const char* const FirstSeriesAttributes =
     R"(number="1" name="Серия 1" truevalue="1.23457e+006" quantity="2" time="10")";
@@ -57,7 +61,7 @@ TEST(Writers, ArchiveHoldsSettingsMeasuresAndAParamsElement)
     const SeriesList list = FixtureList();
     TiXmlDocument document;
     WriteArchiveDocument(document, list);
-    EXPECT_EQ(Printed(document),
+    EXPECT_EQ(documents_test::Printed(document),
               std::string(Declaration) + "<archive>\n" + "    <series " + FirstSeriesAttributes +
                   FirstSeriesSettings + ">\n" + FirstMeasures("        ") + "        <params>\n" +
                   FirstParams("            ") + "        </params>\n" + "    </series>\n" +
@@ -70,11 +74,11 @@ TEST(Writers, ScriptsHoldSettingsAndParamsWithoutMeasures)
     const SeriesList list = FixtureList();
     TiXmlDocument document;
     WriteScriptsDocument(document, list);
-    EXPECT_EQ(Printed(document), std::string(Declaration) + "<scripts>\n" + "    <series " +
-                                     FirstSeriesAttributes + FirstSeriesSettings + ">\n" +
-                                     FirstParams("        ") + "    </series>\n" + "    <series " +
-                                     SecondSeriesAttributes + SecondSeriesSettings + " />\n" +
-                                     "</scripts>\n");
+    EXPECT_EQ(documents_test::Printed(document),
+              std::string(Declaration) + "<scripts>\n" + "    <series " + FirstSeriesAttributes +
+                  FirstSeriesSettings + ">\n" + FirstParams("        ") + "    </series>\n" +
+                  "    <series " + SecondSeriesAttributes + SecondSeriesSettings + " />\n" +
+                  "</scripts>\n");
 }
 
 TEST(Writers, TabsHoldEveryTabWithParamsAfterTheMeasures)
@@ -82,7 +86,7 @@ TEST(Writers, TabsHoldEveryTabWithParamsAfterTheMeasures)
     const SeriesList list = FixtureList();
     TiXmlDocument document;
     WriteTabsDocument(document, FixtureTabs(list));
-    EXPECT_EQ(Printed(document),
+    EXPECT_EQ(documents_test::Printed(document),
               std::string(Declaration) + "<tabs>\n" + "    <tab name=\"Вкладка\">\n" +
                   "        <scripts>\n" + "            <series " + FirstSeriesAttributes +
                   FirstSeriesSettings + ">\n" + FirstMeasures("                ") +
@@ -98,11 +102,11 @@ TEST(Writers, ExportWithoutTranslationsUsesTheKeys)
     const SeriesList list = FixtureList();
     TiXmlDocument document;
     WriteExcelDocument(document, list, [](const wxString& key) { return key; });
-    EXPECT_EQ(Printed(document), std::string(Declaration) + "<excel>\n" + "    <series " +
-                                     FirstSeriesAttributes + ">\n" + FirstMeasures("        ") +
-                                     "    </series>\n" + "    <series " + SecondSeriesAttributes +
-                                     ">\n" + "        <measures />\n" + "    </series>\n" +
-                                     "</excel>\n");
+    EXPECT_EQ(documents_test::Printed(document),
+              std::string(Declaration) + "<excel>\n" + "    <series " + FirstSeriesAttributes +
+                  ">\n" + FirstMeasures("        ") + "    </series>\n" + "    <series " +
+                  SecondSeriesAttributes + ">\n" + "        <measures />\n" + "    </series>\n" +
+                  "</excel>\n");
 }
 
 TEST(Writers, ExportTranslatesNamesAndKeepsKeysThatTranslateToNoXmlName)
@@ -123,7 +127,7 @@ TEST(Writers, ExportTranslatesNamesAndKeepsKeysThatTranslateToNoXmlName)
                                return "";
                            return key == "number" ? "1st" : key;
                        });
-    EXPECT_EQ(Printed(document),
+    EXPECT_EQ(documents_test::Printed(document),
               std::string(Declaration) + "<excel>\n" +
                   R"(    <серия number="1" name="s" truevalue="1" quantity="3" время="2">)" + "\n" +
                   "        <measures />\n" + "    </серия>\n" + "</excel>\n");
@@ -171,7 +175,7 @@ TEST(Writers, ACdataSectionStandsInlineBetweenTheTags)
             continue;
         TiXmlDocument document;
         writer.write(document, list);
-        const std::string printed = Printed(document);
+        const std::string printed = documents_test::Printed(document);
         EXPECT_NE(printed.find("\n" + std::string(writer.measureIndent) +
                                "<measurement><![CDATA[  Bq]]></measurement>\n"),
                   std::string::npos)
@@ -179,9 +183,18 @@ TEST(Writers, ACdataSectionStandsInlineBetweenTheTags)
     }
 }
 
+wxString Repeated(const wxString& part, std::size_t length)
+{
+    wxString text;
+    while (text.length() < length)
+        text += part;
+    return text;
+}
+
 // Every text a document writes holds only what XML can hold, so that a saved file always reads
 // back: any other character reads back as U+FFFD, and as "_" in a parameter value text, which
-// is stored in ASCII.
+// is stored in ASCII. The longest texts that may be typed or read, of the characters that TinyXML
+// writes longest (6 bytes each) or that cost the toolkit a part each, open again too.
 TEST(Writers, CharactersThatXmlCannotHoldAreWrittenAsTheReplacementCharacter)
 {
     const auto text = [](std::initializer_list<wchar_t> characters)
@@ -191,13 +204,14 @@ TEST(Writers, CharactersThatXmlCannotHoldAreWrittenAsTheReplacementCharacter)
             built += wxUniChar(static_cast<wxUint32>(character));
         return built;
     };
-    const struct
+    struct Case
     {
-        const char* what;
+        std::string what;
         wxString typed;
         wxString stored;
-        const char* storedAscii;
-    } cases[] = {
+        std::string storedAscii;
+    };
+    std::vector<Case> cases = {
         {"control characters", text({'B', 0x01, 'q', 0x1F, 0x7F}),
          text({'B', 0xFFFD, 'q', 0xFFFD, 0x7F}), "B_q_\x7f"},
         {"no characters", text({'a', 0xFFFE, 0xFFFF}), text({'a', 0xFFFD, 0xFFFD}), "a__"},
@@ -206,6 +220,13 @@ TEST(Writers, CharactersThatXmlCannotHoldAreWrittenAsTheReplacementCharacter)
         {"what XML holds", text({'a', '\t', 'b', '\n', 'c', '\r', 0xE000, 0xFFFD, 0x10348}),
          text({'a', '\t', 'b', '\n', 'c', '\r', 0xE000, 0xFFFD, 0x10348}), "a\tb\nc\r___"},
     };
+    for (const wxString& part : {wxString("\""), wxString("'"), wxString("&"), wxString("\n"),
+                                 wxString("a<"), wxString(L"\U0001F600<")})
+    {
+        const wxString longest = Repeated(part, LongestDocumentText);
+        cases.push_back({"the longest text of " + part.utf8_string(), longest, longest,
+                         ToAsciiBuffer(longest)});
+    }
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -218,7 +239,7 @@ TEST(Writers, CharactersThatXmlCannotHoldAreWrittenAsTheReplacementCharacter)
             SCOPED_TRACE(writer.what);
             TiXmlDocument document;
             writer.write(document, list);
-            const auto loaded = Loaded(Printed(document));
+            const auto loaded = Loaded(documents_test::Printed(document));
             ASSERT_NE(loaded->GetRoot(), nullptr);
             if (!writer.read)
                 continue;
@@ -234,12 +255,48 @@ TEST(Writers, CharactersThatXmlCannotHoldAreWrittenAsTheReplacementCharacter)
             }
         }
 
-        const std::vector<TabToWrite> tabs = {{c.typed, list}};
+        const std::vector<TabToWrite> tabs = {{c.typed, list}, {c.typed, list}};
         TiXmlDocument document;
         WriteTabsDocument(document, tabs);
-        EXPECT_EQ(ReadTabs(Loaded(Printed(document))->GetRoot()->GetChildren()).at(0).name,
+        EXPECT_EQ(ReadTabs(Loaded(documents_test::Printed(document))->GetRoot()->GetChildren())
+                      .at(1)
+                      .name,
                   c.stored);
     }
+}
+
+// A file of the texts at the bounds of Open, in their shortest forms, opens again once saved:
+// each text then takes up to 6 times its bytes.
+TEST(Writers, WhatOpenReadsAtItsBoundsOpensAgainOnceSaved)
+{
+    const std::string quotes(LongestDocumentText, '"');
+    const std::string brackets(LongestDocumentText, '<');
+    const std::string series = "<series name='" + quotes + "' set_dyn_param='1' calc_block='" +
+                               quotes + "'><measures><measure><average>1</average><measurement>" +
+                               "<![CDATA[" + brackets + "]]></measurement></measure></measures>";
+    const std::string archive = "<archive>" + series + "<params><param index='1' value='" + quotes +
+                                "'/></params></series></archive>";
+    SeriesList list;
+    list.series = ReadArchiveSeries(Loaded(archive)->GetRoot()->GetChildren());
+    ASSERT_EQ(list.series.size(), 1u);
+    ASSERT_EQ(list.series[0]->GetName().length(), LongestDocumentText);
+    for (const Writer& writer : EveryWriter([](const wxString& key) { return key; }))
+    {
+        SCOPED_TRACE(writer.what);
+        TiXmlDocument document;
+        writer.write(document, list);
+        EXPECT_EQ(
+            LoadXmlDocument(*std::make_unique<wxXmlDocument>(), documents_test::Printed(document)),
+            ReadOutcome::Read);
+    }
+    const std::string tabs = "<tabs><tab name='" + quotes + "'><scripts/></tab></tabs>";
+    const std::vector<LoadedTab> tabsRead = ReadTabs(Loaded(tabs)->GetRoot()->GetChildren());
+    ASSERT_EQ(tabsRead.size(), 1u);
+    TiXmlDocument document;
+    WriteTabsDocument(document, {{tabsRead[0].name, list}});
+    EXPECT_EQ(
+        LoadXmlDocument(*std::make_unique<wxXmlDocument>(), documents_test::Printed(document)),
+        ReadOutcome::Read);
 }
 
 } // namespace
