@@ -9,6 +9,7 @@
 #include "app/dialogs/seriesdialogfields.h"
 #include "app/settings/leadingnumber.h"
 #include "device/numbertext.h"
+#include "documents/documentshape.h"
 
 wxBEGIN_EVENT_TABLE(DlgAddSeries, wxDialog) EVT_BUTTON(wxID_OK, DlgAddSeries::OnOK)
     EVT_BUTTON(XRCID("ID_RUN"), DlgAddSeries::OnRun) wxEND_EVENT_TABLE()
@@ -37,6 +38,8 @@ void DlgAddSeries::Load(wxWindow* parent)
     timeField = XRCCTRL(*this, "ID_ADD_TC_TIME", wxTextCtrl);
     nameField = XRCCTRL(*this, "ID_ADD_TC_NAME", wxTextCtrl);
     trueValueField = XRCCTRL(*this, "ID_ADD_TC_TRUE_VALUE", wxTextCtrl);
+    // A longer name could not be saved: Open refuses a text of more characters.
+    nameField->SetMaxLength(LongestDocumentText);
     FillControls();
     // The label names the series' unit only now: a long unit widens the dialog instead of being
     // cut.

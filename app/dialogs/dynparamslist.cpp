@@ -3,8 +3,10 @@
 #include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 
 #include "device/algorithminfo.h"
+#include "documents/documentshape.h"
 
 namespace
 {
@@ -50,8 +52,11 @@ void StoreDynParamList(const wxListCtrl& list, const wxChoice& choice, const Poi
 void EditFocusedDynParam(wxListCtrl& list)
 {
     const long row = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (row != -1)
-        list.EditLabel(row);
+    if (row == -1)
+        return;
+    // A longer value could not be saved: Open refuses a text of more characters.
+    if (wxTextCtrl* editor = list.EditLabel(row))
+        editor->SetMaxLength(LongestDocumentText);
 }
 
 bool EditDynParamByKey(wxListCtrl& list, int keyCode)

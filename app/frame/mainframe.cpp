@@ -21,6 +21,7 @@
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "device/numbertext.h"
+#include "documents/documentshape.h"
 #include "documents/workbook/excelreport.h"
 #include "documents/workbook/libreofficeengine.h"
 #include "resources/kalviticon.h"
@@ -44,6 +45,16 @@ wxString MenuLabel(const char* text, const char* keyText = "")
     if (*keyText)
         label << "\t" << keyText;
     return label;
+}
+
+// The name of a new or renamed tab, empty when the operator cancels; no longer than a text that
+// Open reads, so that the tabs can always be saved.
+wxString AskTabName(const wxString& proposed)
+{
+    wxTextEntryDialog dialog(nullptr, _("Enter tab name"), _("Tab name"), proposed,
+                             wxTextEntryDialogStyle | wxCENTRE);
+    dialog.SetMaxLength(LongestDocumentText);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetValue() : wxString();
 }
 
 } // namespace
@@ -150,8 +161,7 @@ void MainFrame::CreateTab()
     const int pages = static_cast<int>(notebook->GetPageCount());
     wxString name = FormatNumber("%d", pages + 1);
     if (pages != 0)
-        name = wxGetTextFromUser(_("Enter tab name"), _("Tab name"), name, nullptr, wxDefaultCoord,
-                                 wxDefaultCoord, true);
+        name = AskTabName(name);
     if (!name.empty())
         AddTab(pages, name);
 }
@@ -292,9 +302,7 @@ void MainFrame::OnRenameTab(wxCommandEvent&)
 {
     if (!HasCurrentTab())
         return;
-    const wxString name =
-        wxGetTextFromUser(_("Enter tab name"), _("Tab name"), notebook->GetPageText(currentTab),
-                          nullptr, wxDefaultCoord, wxDefaultCoord, true);
+    const wxString name = AskTabName(notebook->GetPageText(currentTab));
     if (!name.empty())
         notebook->SetPageText(currentTab, name);
     currentSeriesList->modified = true;

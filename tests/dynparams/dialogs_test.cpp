@@ -11,6 +11,7 @@
 #include "device/datatype.h"
 #include "device/exception.h"
 #include "device/pointparam.h"
+#include "documents/documentshape.h"
 
 using kalvit_test::SimulatedPoint;
 using kalvit_test::SimValue;
@@ -302,6 +303,9 @@ TEST_F(DynParamsDialogTest, ActivatingARowEditsItsValueInPlace)
     wxTextCtrl* editor = list.GetEditControl();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetValue(), "2");
+    // A longer value could not be saved.
+    editor->SetValue(wxString(LongestDocumentText + 1, '9'));
+    EXPECT_EQ(editor->GetValue().length(), LongestDocumentText);
     editor->SetValue("2.75");
     list.EndEditLabel(false);
     YieldFor(std::chrono::milliseconds(20));

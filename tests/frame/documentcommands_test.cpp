@@ -25,6 +25,7 @@
 #include "app/frame/panelmeasures.h"
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
+#include "documents/documentshape.h"
 #include "series/series.h"
 #include "series/serieslist.h"
 
@@ -276,6 +277,19 @@ TEST_F(DocumentCommandsTest, TabNamesAreKeptAsTypedAndWrittenSo)
     EXPECT_EQ(frame->GetNotebook()->GetPageText(1), "a\tb");
     Save("read.txml");
     EXPECT_NE(ReadFile(InFolder("read.xml")).find("<tab name=\"R&amp;D lab\">"), std::string::npos);
+}
+
+// A name typed longer than a text that Open reads is cut to that length, so that the tabs are
+// saved and open again: 14,000 "&", each written as five bytes.
+TEST_F(DocumentCommandsTest, ATypedTabNameIsCutToWhatOpenReadsAndTheTabsOpenAgain)
+{
+    const wxString longest(LongestDocumentText, '&');
+    wxTEST_DIALOG(Command(MenuRenameTab), TextEntryAnswer(wxString(14000, '&'), wxID_OK));
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(frame->GetCurrentTab()), longest);
+    Save("long.txml");
+    wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(InFolder("long.xml")));
+    ASSERT_EQ(frame->GetTabCount(), 2);
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(frame->GetCurrentTab()), longest);
 }
 
 // Chooses a path in a folder that is gone, a regular file in its place, once the dialog ends.

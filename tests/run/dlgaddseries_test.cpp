@@ -5,6 +5,7 @@
 
 #include "app/dialogs/seriesdialogfields.h"
 #include "app/settings/leadingnumber.h"
+#include "documents/documentshape.h"
 #include "tests/run/runwindow.h"
 
 namespace
@@ -81,6 +82,15 @@ TEST(DlgAddSeries, TheEditFormShowsTheSeriesWithItsUnit)
     EXPECT_EQ(dialog->GetName(), "Cs-137");
     EXPECT_EQ(dialog->GetTrueValueField()->GetValue(), "1e+006");
     EXPECT_EQ(dialog->GetTrueValueLabel()->GetLabel(), "True value for current series (Bq)");
+    DestroyAndWait(dialog);
+}
+
+// A longer name could not be saved.
+TEST(DlgAddSeries, ANameIsNoLongerThanATextThatOpenReads)
+{
+    auto* dialog = new DlgAddSeries(nullptr, 3, 0.25, 10, 5);
+    dialog->GetNameField()->SetValue(wxString(LongestDocumentText + 1, '"'));
+    EXPECT_EQ(dialog->GetNameField()->GetValue(), wxString(LongestDocumentText, '"'));
     DestroyAndWait(dialog);
 }
 
