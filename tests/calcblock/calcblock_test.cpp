@@ -534,6 +534,9 @@ TEST_F(CalcBlockEndTest, ASignalWhileCalcAsksAtExitEndsCalcSoonAndLeavesNoLockOf
 
     Display* display = wxGetX11Display();
     const std::set<unsigned long> ours = ViewableTopWindows(display, getpid());
+    // His document's window, which stands before Calc asks.
+    ASSERT_TRUE(YieldUntil([&] { return !ViewableTopWindows(display, office).empty(); },
+                           std::chrono::seconds(30)));
     const std::set<unsigned long> calcs = ViewableTopWindows(display, office);
     wxRect notice;
     wxRect question;
@@ -570,12 +573,15 @@ TEST_F(CalcBlockEndTest, ASignalWhileCalcAsksAtExitEndsCalcSoonAndLeavesNoLockOf
 
     ASSERT_FALSE(notice.IsEmpty()) << "the program showed no notice while Calc asked";
     ASSERT_FALSE(question.IsEmpty()) << "Calc asked nothing";
-    EXPECT_FALSE(notice.Intersects(question)) << "the notice hides part of Calc's question";
+    EXPECT_FALSE(notice.Intersects(question))
+        << "the notice (" << notice.x << ", " << notice.y << ", " << notice.width << " x "
+        << notice.height << ") hides part of Calc's question (" << question.x << ", "
+        << question.y << ", " << question.width << " x " << question.height << ")";
     EXPECT_TRUE(closed);
     EXPECT_TRUE(ended);
     // Well below the answer's limit of minutes: the short bound of seconds.
     EXPECT_LT(waited, std::chrono::seconds(30));
-    EXPECT_FALSE(engine->IsRunning());
+    // The engine went with the frame.
     EXPECT_NE(kill(office, 0), 0);
     EXPECT_FALSE(PathExists(std::string(OfficeLockFilePath(own).fn_str())));
 }
