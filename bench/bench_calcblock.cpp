@@ -9,7 +9,9 @@
 
 #include "app/run/dynparamsrows.h"
 #include "device/datatype.h"
+#include "device/exception.h"
 #include "device/serialportnexilprotocol.h"
+#include "documents/workbook/engineretry.h"
 #include "documents/workbook/excelreport.h"
 #include "documents/workbook/workbookfailure.h"
 #include "tests/sim/simulatedpoint.h"
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,8 +111,21 @@ struct Bench
         report->SetFileName(path);
     }
 
-    // One block; false when it failed.
-    bool Run(const SeriesList& list, PointInfo info)
+    // One block, run once more as the program runs it when the office ended before any value
+    // reached the point; false when it failed.
+    bool Run(const SeriesList& list, const PointInfo& info)
+    {
+        bool done = false;
+        RunAgainAfterEngineEnd(
+            [&](bool& pointReached)
+            {
+                ++runs;
+                done = RunOnce(list, info, pointReached);
+            });
+        return done;
+    }
+
+    bool RunOnce(const SeriesList& list, PointInfo info, bool& pointReached)
     {
         costs = Costs();
         const auto start = std::chrono::steady_clock::now();
@@ -117,6 +133,7 @@ struct Bench
         const DynParamsSettings settings = report->ReadEvaluatedParams(info);
         const auto pointStart = std::chrono::steady_clock::now();
         bool written = false;
+        pointReached = true;
         {
             delvo_nexil::SerialPortNexilProtocol link(port.c_str());
             ApplyDynParamValues(settings, info);
@@ -133,6 +150,8 @@ struct Bench
     }
 
     std::string port;
+    // The runs of blocks: a block whose office ended runs once more.
+    int runs = 0;
 
     QuietPrompts prompts;
     // Before the report, which reports to it until its engine has quit.
@@ -141,22 +160,27 @@ struct Bench
     std::unique_ptr<ExcelReport> report;
 };
 
+// The operator's formulas in the open workbook: one per parameter, and three lines.
+void TypeFormulas(ObservedEngine& engine)
+{
+    for (int p = 0; p < ParameterCount; ++p)
+        engine.SetCellTyped(wxString::Format("J%d", 6 + p), wxString::Format("=L%d*2", 6 + p));
+    const char* labels[] = {"a", "b", "c"};
+    for (int t = 0; t < 3; ++t)
+    {
+        engine.SetCellText(wxString::Format("M%d", 7 + t), labels[t]);
+        engine.SetCellTyped(wxString::Format("N%d", 7 + t), wxString::Format("%d", t + 1));
+    }
+    engine.SetCellTyped("N5", "3");
+}
+
 // A workbook as an operator leaves it: the header, a formula per parameter, three lines.
 bool PrepareWorkbook(const wxString& path, const SeriesList& list, const PointInfo& info)
 {
     Bench bench(path, std::string());
     if (!bench.report->Export(list, info, SeriesCount - 1))
         return false;
-    for (int p = 0; p < ParameterCount; ++p)
-        bench.engine->SetCellTyped(wxString::Format("J%d", 6 + p),
-                                   wxString::Format("=L%d*2", 6 + p));
-    const char* labels[] = {"a", "b", "c"};
-    for (int t = 0; t < 3; ++t)
-    {
-        bench.engine->SetCellText(wxString::Format("M%d", 7 + t), labels[t]);
-        bench.engine->SetCellTyped(wxString::Format("N%d", 7 + t), wxString::Format("%d", t + 1));
-    }
-    bench.engine->SetCellTyped("N5", "3");
+    TypeFormulas(*bench.engine);
     bench.engine->Save();
     return true;
 }
@@ -233,42 +257,93 @@ double RunBlocks(const char* engineKind, bool headless, int warmRounds, const wx
     return warm[warm.size() / 2];
 }
 
-// A day's work with the office's window: blocks on new workbooks, each left open in the window
-// and run again, as the operator types his formulas between them; prints the office's memory
-// after the first blocks and at the end, and how many blocks failed.
-void RunDayOfWork(int blocks, const wxString& folder, const SeriesList& list, const PointInfo& info)
+// A day's work with the office's window: blocks on new workbooks, each left open in the window,
+// where the operator types his formulas, and run again as command 16 runs it; prints the office's
+// memory after the first blocks and at the end, the blocks that failed, the offices that ended
+// and those renewed, and the median and longest block run again against the warm block with the
+// window.
+void RunDayOfWork(int blocks, const wxString& folder, const SeriesList& list, const PointInfo& info,
+                  const std::string& port, double warmWindowed)
 {
-    Bench bench(wxString(), std::string(), false);
+    Bench bench(wxString(), port, false);
     double settled = 0;
     int failed = 0;
+    int ended = 0;
+    int renewed = 0;
+    std::vector<double> times;
+    // A block, noting how its office fared.
+    const auto observed = [&](const std::function<bool()>& block)
+    {
+        pid_t office = bench.engine->real.OfficeProcessId();
+        // Gone while the workbook stood in the window.
+        if (office != 0 && !bench.engine->IsRunning())
+        {
+            ++ended;
+            office = 0;
+        }
+        const int runs = bench.runs;
+        bool done = false;
+        try
+        {
+            done = block();
+        }
+        catch (const WorkbookFailure& failure)
+        {
+            std::fprintf(stderr, "the office failed: %s\n", failure.what());
+        }
+        catch (const delvo_nexil::Exception& failure)
+        {
+            std::fprintf(stderr, "the point failed: %s\n", failure.GetMessage().utf8_str().data());
+        }
+        failed += done && !bench.prompts.failed ? 0 : 1;
+        bench.prompts.failed = false;
+        if (bench.runs - runs > 1)
+            ++ended;
+        else if (office != 0 && bench.engine->real.OfficeProcessId() != office)
+            ++renewed;
+    };
     for (int block = 0; block < blocks; block += 2)
     {
         bench.report->SetFileName(
             wxFileName(folder, wxString::Format("day-%d.xls", block)).GetFullPath());
-        if (bench.report->Export(list, info, SeriesCount - 1))
-            bench.report->ShowExcel();
-        else
-            ++failed;
-        try
-        {
-            if (!bench.report->Export(list, info, SeriesCount - 1))
-                ++failed;
-            bench.report->ReadEvaluatedParams(info);
-            bench.report->ReadDisplayLines();
-        }
-        catch (const WorkbookFailure&)
-        {
-            ++failed;
-        }
-        bench.report->CloseExcel();
+        observed(
+            [&]
+            {
+                bool exported = false;
+                RunAgainAfterEngineEnd(
+                    [&](bool&)
+                    {
+                        ++bench.runs;
+                        exported = bench.report->Export(list, info, SeriesCount - 1);
+                    });
+                bench.report->ShowExcel();
+                if (exported)
+                    TypeFormulas(*bench.engine);
+                return exported;
+            });
+        observed(
+            [&]
+            {
+                const auto start = std::chrono::steady_clock::now();
+                const bool done = bench.Run(list, info);
+                times.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+                return done;
+            });
         if (block + 2 == SettledRounds)
             settled = OfficeMegabytes(bench);
     }
     const double last = OfficeMegabytes(bench);
+    std::sort(times.begin(), times.end());
+    const double median = times.empty() ? 0 : times[times.size() / 2];
     std::printf("a day's work with the window, %d blocks on %d new workbooks each run again: "
                 "office memory after the first %d blocks %.0f MB, after all %.0f MB, growth "
-                "%+.0f MB (aim at most 50 MB over 100 blocks); %d blocks failed\n",
-                blocks, blocks / 2, SettledRounds, settled, last, last - settled, failed);
+                "%+.0f MB (aim at most 50 MB over 100 blocks)\n",
+                blocks, blocks / 2, SettledRounds, settled, last, last - settled);
+    std::printf("%d blocks failed (aim 0), %d offices ended, %d renewals; block run again: median "
+                "%.0f ms, longest %.0f ms; median against the warm block with the window: ratio "
+                "%.2f, aim 1.30\n",
+                failed, ended, renewed, median, times.empty() ? 0 : times.back(),
+                warmWindowed > 0 ? median / warmWindowed : 0);
 }
 
 } // namespace
@@ -314,7 +389,7 @@ int main(int argc, char** argv)
         else if (!ProgramHasDisplay())
             std::printf("no display: the case with the window needs one (xvfb-run)\n");
         if (status == 0 && ProgramHasDisplay())
-            RunDayOfWork(dayBlocks, folder, list, info);
+            RunDayOfWork(dayBlocks, folder, list, info, point.DevicePath(), windowed);
     }
     std::printf(
         "start, open, save and other in ms; open: closing what the last block left, opening "

@@ -12,7 +12,8 @@ constexpr std::chrono::milliseconds DrawBound(500);
 
 } // namespace
 
-BusyNotice::BusyNotice(const wxString& step, wxWindow* parent, wxWindow* keptEnabled)
+BusyNotice::BusyNotice(const wxString& step, wxWindow* parent, wxWindow* keptEnabled,
+                       NoticePlace place)
     : disabler(keptEnabled), notice(step, parent)
 {
     // The notice is the top-level window that it has just created. Shown, it is not yet mapped
@@ -21,6 +22,13 @@ BusyNotice::BusyNotice(const wxString& step, wxWindow* parent, wxWindow* keptEna
     // drawn, for a moment at most.
     wxWindow* window = wxTopLevelWindows.GetLast()->GetData();
     wxWindow* content = window->GetChildren().empty() ? window : window->GetChildren().front();
+    if (place == NoticePlace::AtTop && parent != nullptr)
+    {
+        const wxPoint client = parent->ClientToScreen(wxPoint(0, 0));
+        window->Move(client.x +
+                         (parent->GetClientSize().GetWidth() - window->GetSize().GetWidth()) / 2,
+                     client.y);
+    }
     content->Bind(wxEVT_PAINT, &BusyNotice::OnPaint, this);
     wxEventLoopGuarantor loop;
     const auto end = std::chrono::steady_clock::now() + DrawBound;

@@ -108,7 +108,8 @@ public:
     void RunCalcBlockForSeries(MainPanel& tab, const Series& series);
     // The tab's series up to and including the one at lastIndex go into the workbook at path.
     void RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path);
-    void ApplyCalcBlockResult(MainPanel& tab, PointInfo& info);
+    // Sets pointReached before anything is written to the point.
+    void ApplyCalcBlockResult(MainPanel& tab, PointInfo& info, bool& pointReached);
     // Ends Calc at the program's end, unless the operator keeps it at its question about his own
     // unsaved documents: false then. Meanwhile the frame paints and a notice names the question.
     bool QuitCalc();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -14,6 +15,7 @@
 #include "app/frame/panelseries.h"
 #include "app/settings/appsettings.h"
 #include "device/exception.h"
+#include "documents/workbook/engineretry.h"
 #include "documents/workbook/excelreport.h"
 #include "documents/workbook/workbookfailure.h"
 #include "documents/workbook/workbookkind.h"
@@ -26,12 +28,16 @@ bool MainFrame::QuitCalc()
     return excelReport->QuitExcel(
         [&]
         {
+            // Over this frame, off the middle of the screen, where Calc's question stands.
             if (!notice)
                 notice.emplace(_("Calc asks whether to save your documents before it closes: "
                                  "answer it in Calc's window."),
-                               this);
+                               this, nullptr, NoticePlace::AtTop);
             else if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
                 loop->YieldFor(wxEVT_CATEGORY_UI);
+            // A signal that came meanwhile ends the program: no one can keep Calc any more.
+            wxTheApp->CheckSignal();
+            return pendingEnd != PendingEnd::WithoutQuestions;
         });
 }
 
@@ -83,19 +89,30 @@ void MainFrame::RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path
     try
     {
         excelReport->SetFileName(path);
-        bool exported = false;
-        {
-            const wxBusyCursor wait;
-            exported = excelReport->Export(tab.GetSeriesList(), info,
-                                           static_cast<std::uint32_t>(lastIndex));
-        }
-        // A program that ends meanwhile writes nothing more to the point.
-        if (exported && !excelReport->IsCreatedNew() && !work.StopRequested())
-            ApplyCalcBlockResult(tab, info);
+        // An office that crashed before any value reached the point costs the operator nothing
+        // but the time of a fresh one.
+        RunAgainAfterEngineEnd(
+            [&](bool& pointReached)
+            {
+                bool exported = false;
+                {
+                    const wxBusyCursor wait;
+                    exported = excelReport->Export(tab.GetSeriesList(), info,
+                                                   static_cast<std::uint32_t>(lastIndex));
+                }
+                // A program that ends meanwhile writes nothing more to the point.
+                if (exported && !excelReport->IsCreatedNew() && !work.StopRequested())
+                    ApplyCalcBlockResult(tab, info, pointReached);
+            });
     }
     catch (const delvo_nexil::Exception& error)
     {
         ShowDataExchangeError(error);
+    }
+    catch (const EngineEnded&)
+    {
+        wxMessageBox(_("Calc ended unexpectedly, so the calculation block could not be finished."),
+                     _("Error"), wxOK | wxICON_ERROR);
     }
     catch (const WorkbookFailure&)
     {
@@ -107,7 +124,7 @@ void MainFrame::RunCalcBlock(MainPanel& tab, int lastIndex, const wxString& path
     excelReport->ShowExcel();
 }
 
-void MainFrame::ApplyCalcBlockResult(MainPanel& tab, PointInfo& info)
+void MainFrame::ApplyCalcBlockResult(MainPanel& tab, PointInfo& info, bool& pointReached)
 {
     // Every value is read back before any reaches the point: an engine that fails while they are
     // read leaves the point untouched. The office's calls show the wait cursor; the write to the
@@ -117,6 +134,7 @@ void MainFrame::ApplyCalcBlockResult(MainPanel& tab, PointInfo& info)
         const wxBusyCursor wait;
         settings = excelReport->ReadEvaluatedParams(info);
     }
+    pointReached = true;
     WriteDynParamsOpen(tab, settings, info);
     wxString lines;
     {

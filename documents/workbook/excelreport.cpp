@@ -103,7 +103,7 @@ void ExcelReport::CloseExcel()
     sheet.CloseAndQuit();
 }
 
-bool ExcelReport::QuitExcel(const std::function<void()>& whileAsked)
+bool ExcelReport::QuitExcel(const std::function<bool()>& whileAsked)
 {
     return sheet.Quit(whileAsked);
 }
@@ -281,6 +281,10 @@ bool ExcelReport::Export(const SeriesList& list, const PointInfo& info, std::uin
         sheet.Save();
         sheet.AskSaveAsFileName();
         return true;
+    }
+    catch (const EngineEnded&)
+    {
+        throw;
     }
     catch (const WorkbookFailure&)
     {

@@ -24,10 +24,12 @@
 // texts, so a series named "=A1*2" or "1,5" keeps its name.
 //
 // Failures: Export returns false after it has shown "Error open or create file" through the
-// prompts: the workbook did not open, or the engine failed, died or hung on the way (nothing
-// more is written; the next export starts a fresh engine). ReadEvaluatedParams and
-// ReadDisplayLines raise WorkbookFailure when the engine fails; their caller then shows "Error
-// open or create file" and goes no further, so nothing reaches the point. A parameter whose value
+// prompts: the workbook did not open, or the engine failed on the way (nothing more is
+// written). An engine that died or hung raises EngineEnded out of every operation, Export
+// included, without a message: the next export starts a fresh engine, so that the caller may
+// run the block once more. ReadEvaluatedParams and ReadDisplayLines raise WorkbookFailure when
+// the engine fails; their caller then tells it and goes no further, so nothing reaches the
+// point. A parameter whose value
 // has no text form raises delvo_nexil::Exception (code 2) out of Export, after the measures and
 // the per-series values were written, and the sheet is then neither fitted nor saved; out of
 // ReadEvaluatedParams only when its cell in J is empty.
@@ -40,8 +42,9 @@ public:
     // Closes the workbook; the engine stays started.
     void CloseExcel();
     // Closes the workbook and ends the engine, unless the operator keeps it at its question
-    // about his own unsaved documents (false); whileAsked is called while it waits for him.
-    bool QuitExcel(const std::function<void()>& whileAsked);
+    // about his own unsaved documents (false); whileAsked is called while it waits for him, and
+    // once it returns false he can no longer keep it.
+    bool QuitExcel(const std::function<bool()>& whileAsked);
     // Hands the workbook that the last block left open (a new one, or one that a failure left)
     // to the operator, in the engine's window; the block writes it unseen.
     void ShowExcel();

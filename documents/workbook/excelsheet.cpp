@@ -112,6 +112,10 @@ bool ExcelSheet::Open(wxString path, bool create)
             break;
         }
     }
+    catch (const EngineEnded&)
+    {
+        throw;
+    }
     catch (const WorkbookFailure&)
     {
     }
@@ -123,7 +127,7 @@ void ExcelSheet::CloseAndQuit()
     application->CloseWorkbooks();
 }
 
-bool ExcelSheet::Quit(const std::function<void()>& whileAsked)
+bool ExcelSheet::Quit(const std::function<bool()>& whileAsked)
 {
     return application->QuitUnlessKept(whileAsked);
 }

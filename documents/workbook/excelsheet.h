@@ -19,10 +19,10 @@
 // Failures: Open reports its own as false, after showing "Error open or create file" when the
 // engine cannot be started, or a message naming the workbook when its name names no kind of
 // workbook (WorkbookKindOf) or none that is made new, when another program holds it or when it
-// is read-only. A copy that cannot be written is told with "Cann't save file %s!". Every other
-// operation raises WorkbookFailure when the engine fails, dies or hangs on it (a hung engine is
-// ended by the engine's watchdog) or when no workbook is open; CloseAndQuit and Show never
-// raise. Messages go through prompts, which must outlive the sheet.
+// is read-only. A copy that cannot be written is told with "Cann't save file %s!". An engine
+// that dies or hangs (a hung engine is ended by the engine's watchdog) raises EngineEnded out of
+// any operation, Open included, without a message; every other operation raises WorkbookFailure
+// when the engine fails on it or when no workbook is open. CloseAndQuit and Show never raise. Messages go through prompts, which must outlive the sheet.
 class ExcelSheet
 {
 public:
@@ -46,8 +46,9 @@ public:
     void CloseAndQuit();
     // Closes the workbook as CloseAndQuit does and ends the engine, unless the operator keeps it
     // at its question about his own unsaved documents: then false, and the engine runs on.
-    // whileAsked is called while the engine waits for his answer.
-    bool Quit(const std::function<void()>& whileAsked);
+    // whileAsked is called while the engine waits for his answer; once it returns false, he can
+    // no longer keep it.
+    bool Quit(const std::function<bool()>& whileAsked);
     // Hands the open workbook to the operator: until then it is neither shown nor drawn.
     void Show();
     void Save();

@@ -1,7 +1,6 @@
 #include "documents/workbook/libreofficeengine.h"
 
 #include <cstdlib>
-#include <future>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -57,8 +56,10 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "documents/workbook/officeend.h"
 #include "documents/workbook/officepipe.h"
 #include "documents/workbook/pipeconnection.h"
+#include "documents/workbook/unotext.h"
 #include "documents/workbook/workbookfailure.h"
 #include "documents/workbook/workbookkind.h"
 
@@ -79,18 +80,6 @@ constexpr char kLocale[] = "de-DE";
 // again.
 constexpr int kRestartRequest = 81;
 constexpr int kMaxRestarts = 3;
-
-OUString ToUno(const wxString& text)
-{
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return OUString(utf8.data(), static_cast<sal_Int32>(utf8.length()), RTL_TEXTENCODING_UTF8);
-}
-
-wxString FromUno(const OUString& text)
-{
-    const OString utf8 = OUStringToOString(text, RTL_TEXTENCODING_UTF8);
-    return wxString::FromUTF8(utf8.getStr(), utf8.getLength());
-}
 
 OUString FileUrl(const wxString& path)
 {
@@ -414,7 +403,7 @@ bool LibreOfficeEngine::IsRunning()
 void LibreOfficeEngine::Guarded(const char* what, const std::function<void()>& body)
 {
     if (!IsRunning())
-        throw WorkbookFailure(std::string(what) + ": the office does not run");
+        throw EngineEnded(std::string(what) + ": the office does not run");
     watchdog.Arm(options.callLimit);
     try
     {
@@ -442,9 +431,13 @@ void LibreOfficeEngine::Fail(const char* what, const wxString& message, bool dis
     // A dead link or a dead or hung office: nothing more can be done with it. The workbook is
     // disposed as well when the operator closed its window, while the office still serves the
     // other documents.
+    const std::string failure = std::string(what) + ": " + message.utf8_string();
     if (watchdog.Expired() || !process.IsRunning() || (disposed && !OfficeAnswers()))
+    {
         Terminate();
-    throw WorkbookFailure(std::string(what) + ": " + message.utf8_string());
+        throw EngineEnded(failure);
+    }
+    throw WorkbookFailure(failure);
 }
 
 bool LibreOfficeEngine::OfficeAnswers()
@@ -467,15 +460,17 @@ void LibreOfficeEngine::RenewWhenGrown()
 {
     if (!IsRunning())
         return;
-    // Its first workbook makes the office grow the most: it is measured after that one.
-    if (++opened <= 2)
+    // Its first workbook makes the office grow the most, also for a while after it was shown (its
+    // window's bars are made then): it is measured once that one has gone, at the third open.
+    if (++opened <= 3)
     {
         settledSize = process.ResidentSize();
         return;
     }
     if (process.ResidentSize() <= settledSize + options.growthBound)
         return;
-    // The operator's documents stay with the office that holds them.
+    // The operator's documents stay with the office that holds them: it is asked as at Exit,
+    // and one that refuses, for a document that he opened meanwhile, is kept.
     bool empty = false;
     watchdog.Arm(options.callLimit);
     try
@@ -486,9 +481,8 @@ void LibreOfficeEngine::RenewWhenGrown()
     {
     }
     watchdog.Disarm();
-    if (!empty)
+    if (!empty || !End(Refusal::Keeps, nullptr))
         return;
-    Quit();
     // The workbook about to open is the fresh office's first.
     if (Start())
         opened = 1;
@@ -844,76 +838,26 @@ void LibreOfficeEngine::CloseWorkbooks()
     profile.RecordWorkbook(wxString());
 }
 
-bool LibreOfficeEngine::AskToEnd(std::chrono::milliseconds limit,
-                                 const std::function<void()>& whileAsked)
+bool LibreOfficeEngine::End(Refusal refusal, const std::function<bool()>& whileAsked)
 {
-    // With a window, the office asks the operator about his unsaved documents first: only then
-    // is he told that it waits for him.
-    bool asks = false;
-    watchdog.Arm(options.callLimit);
-    try
+    CloseWorkbooks();
+    if (IsRunning())
     {
-        const uno::Reference<container::XEnumeration> components =
-            uno->desktop->getComponents()->createEnumeration();
-        while (!options.headless && !asks && components->hasMoreElements())
-        {
-            const uno::Reference<util::XModifiable> document(components->nextElement(),
-                                                             uno::UNO_QUERY);
-            asks = document.is() && document->isModified();
-        }
+        const OfficeEndLimits limits{options.callLimit, options.answerLimit,
+                                     options.unkeptAnswerLimit, !options.headless};
+        if (!OfficeEnd(process, watchdog, profile).Run(uno->desktop, refusal, limits, whileAsked))
+            return false;
     }
-    catch (const uno::Exception&)
-    {
-    }
-    watchdog.Arm(limit);
-    const uno::Reference<frame::XDesktop2> desktop = uno->desktop;
-    // On a thread of its own, so that the caller's thread goes on while the operator answers.
-    std::future<bool> ended = std::async(std::launch::async,
-                                         [desktop]
-                                         {
-                                             try
-                                             {
-                                                 return static_cast<bool>(desktop->terminate());
-                                             }
-                                             catch (const uno::Exception&)
-                                             {
-                                                 // The office may go before it answers.
-                                                 return true;
-                                             }
-                                         });
-    while (ended.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-    {
-        if (asks && whileAsked)
-            whileAsked();
-    }
-    watchdog.Disarm();
-    return ended.get() || watchdog.Expired();
+    Terminate();
+    return true;
 }
 
 void LibreOfficeEngine::Quit()
 {
-    CloseWorkbooks();
-    if (IsRunning())
-    {
-        const std::chrono::milliseconds limit =
-            options.headless ? options.callLimit : options.answerLimit;
-        // No one can keep it: an office that refused to end is ended at once.
-        process.End(AskToEnd(limit, nullptr) ? limit : std::chrono::milliseconds(0));
-    }
-    Terminate();
+    End(Refusal::IsOverruled, nullptr);
 }
 
-bool LibreOfficeEngine::QuitUnlessKept(const std::function<void()>& whileAsked)
+bool LibreOfficeEngine::QuitUnlessKept(const std::function<bool()>& whileAsked)
 {
-    CloseWorkbooks();
-    if (IsRunning())
-    {
-        const std::chrono::milliseconds limit =
-            options.headless ? options.callLimit : options.answerLimit;
-        if (!AskToEnd(limit, whileAsked) && IsRunning())
-            return false;
-        process.End(limit);
-    }
-    Terminate();
-    return true;
+    return End(Refusal::Keeps, whileAsked);
 }

@@ -36,7 +36,10 @@ struct LibreOfficeOptions
     // window: about a formula left in the workbook's cell that it would correct, or about his
     // unsaved documents when it is asked to end.
     std::chrono::milliseconds answerLimit{std::chrono::minutes(5)};
-    // How much the office may grow, in bytes, beyond its size when its second workbook opened,
+    // The same where no one can keep the office (the program ends at a signal): a session that
+    // ends gives the program only a few seconds more.
+    std::chrono::milliseconds unkeptAnswerLimit{std::chrono::seconds(10)};
+    // How much the office may grow, in bytes, beyond its size when its third workbook opened,
     // before a block starts a fresh office in its place, at a moment when no document of the
     // operator's is open in it: with its window the office keeps some memory of every workbook
     // that it showed.
@@ -45,6 +48,8 @@ struct LibreOfficeOptions
     // Tests name it to play another user who took the name first.
     wxString pipeName;
 };
+
+enum class Refusal;
 
 // LibreOffice Calc as the spreadsheet engine, driven through UNO over a pipe of its own, with a
 // private profile in which the locale is pinned to one with a decimal comma (de-DE): typed
@@ -80,7 +85,7 @@ public:
     void ShowWorkbook() override;
     void CloseWorkbooks() override;
     void Quit() override;
-    bool QuitUnlessKept(const std::function<void()>& whileAsked) override;
+    bool QuitUnlessKept(const std::function<bool()>& whileAsked) override;
 
     // From the next call on. A test that stops the office shortens it for the calls to the
     // stopped office only, so that no normal call meets the short limit.
@@ -113,10 +118,8 @@ private:
     // neither draws it nor marks it modified (it does once they are unlocked).
     void HoldDrawing();
     void ReleaseDrawing();
-    // Asks the office to end, giving it up to limit, while calling whileAsked when the office
-    // asks the operator about his unsaved documents first; false when it refused to end (he
-    // answered Cancel). Ended by the watchdog or gone, it counts as ended.
-    bool AskToEnd(std::chrono::milliseconds limit, const std::function<void()>& whileAsked);
+    // CloseWorkbooks, then the office's end (OfficeEnd); false when it refused and runs on.
+    bool End(Refusal refusal, const std::function<bool()>& whileAsked);
     // Starts a fresh office in place of one that grew beyond its bound, when nothing is open in
     // it.
     void RenewWhenGrown();
@@ -131,7 +134,7 @@ private:
     // After the process and the link: it cuts and kills them, so it must go first.
     Watchdog watchdog;
     std::unique_ptr<Uno> uno;
-    // The workbooks that the office opened, and its resident size when the second one opened,
+    // The workbooks that the office opened, and its resident size when the third one opened,
     // the one that it grows from.
     int opened = 0;
     std::size_t settledSize = 0;

@@ -364,6 +364,12 @@ void OfficeProfile::RecordWorkbook(const wxString& path)
     WriteRecord();
 }
 
+void OfficeProfile::RemoveLocksOf(const std::vector<wxString>& documents) const
+{
+    for (const wxString& document : documents)
+        RemoveLockFile(document, Url());
+}
+
 void OfficeProfile::Remove()
 {
     if (!folder.empty())

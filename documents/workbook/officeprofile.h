@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 // The lock file that an office keeps beside a workbook it has open: ".~lock.<name>#".
@@ -36,6 +38,9 @@ public:
     wxString TempFolder() const;
     // The workbook that the office has open; empty for none.
     void RecordWorkbook(const wxString& path);
+    // Removes the lock files beside the documents that this profile's office wrote: what an
+    // office that was killed left. Only once it has ended.
+    void RemoveLocksOf(const std::vector<wxString>& documents) const;
     // Removes the recorded workbook's lock file when this profile's office wrote it, and the
     // folder. Only once the office has ended: it would still use them.
     void Remove();

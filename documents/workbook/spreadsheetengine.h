@@ -36,8 +36,9 @@ enum class WorkbookAccess
 // are named as spreadsheets name them (C6, G1:K4) and lie in the active sheet of the open
 // workbook. The application may have other documents open, which the operator opened in its
 // window: the operations leave them alone. Every operation but Start, IsRunning, ShowWorkbook,
-// CloseWorkbooks, Quit and QuitUnlessKept raises WorkbookFailure when it fails, when the engine
-// dies or hangs on it (the engine is then ended) or when no workbook is open. None of them is
+// CloseWorkbooks, Quit and QuitUnlessKept raises WorkbookFailure when it fails or when no
+// workbook is open, and EngineEnded when the engine died or hung on it (it is then ended) or
+// no longer runs. None of them is
 // synchronised.
 class SpreadsheetEngine
 {
@@ -81,12 +82,13 @@ public:
     virtual void CloseWorkbooks() = 0;
     // CloseWorkbooks, then ends the application, waiting until it has gone. An application with
     // a display asks the operator first about the unsaved changes of the other documents, as
-    // when its last window is closed; one that does not end within the engine's time limit for
-    // an answer is ended, and those changes are lost.
+    // when its last window is closed; one that does not end within a short bound (no one can
+    // keep it: the program ends), or that refuses, is ended, and those changes are lost.
     virtual void Quit() = 0;
     // Quit, except that the operator may keep the application: when he answers its question
     // about his unsaved changes with Cancel, it keeps running with his documents, and the result
     // is false. While it waits for his answer, whileAsked is called on the calling thread every
-    // few milliseconds; it must not use the engine.
-    virtual bool QuitUnlessKept(const std::function<void()>& whileAsked) = 0;
+    // few milliseconds; it must not use the engine. Once it returns false (the program got a
+    // signal and ends), no one can keep the application any more: it is ended as by Quit.
+    virtual bool QuitUnlessKept(const std::function<bool()>& whileAsked) = 0;
 };

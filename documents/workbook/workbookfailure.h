@@ -10,3 +10,11 @@ class WorkbookFailure : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The engine ended during the operation: it died, or it hung and was ended. A fresh one starts
+// with the next open.
+class EngineEnded : public WorkbookFailure
+{
+public:
+    using WorkbookFailure::WorkbookFailure;
+};

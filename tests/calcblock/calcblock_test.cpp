@@ -37,6 +37,7 @@
 #include "series/serieslist.h"
 #include "tests/sim/simulatedpoint.h"
 #include "tests/windowtest/viewablewindows.h"
+#include "tests/windowtest/xerrorsignored.h"
 #include "tests/workbook/observedengine.h"
 #include "tests/workbook/workbooktest.h"
 
@@ -165,30 +166,47 @@ TEST_F(CalcBlockTest, AParameterWithoutATextFormEndsTheBlockBeforeAnythingIsSave
     EXPECT_TRUE(engine->IsRunning());
 }
 
-TEST_F(CalcBlockTest, AnEngineKilledDuringTheReadBackIsReportedAndTheNextBlockWorks)
+// An office killed during the read-back, before any value has reached the point: the block runs
+// once more on a fresh office, and only a second kill is reported; the next block works.
+TEST_F(CalcBlockTest, AnEngineKilledDuringTheReadBackRunsTheBlockAgainAndOnlyASecondKillIsTold)
 {
     GiveTheThirdSeriesTheWorkbook();
     WriteFormulas();
     point.ClearRequests();
-    bool killed = false;
+    // Each office at its first read, as long as kills are left.
+    int kills = 0;
+    pid_t killed = 0;
     engine->before = [&](EngineOperation operation)
     {
-        if (operation == EngineOperation::ReadCell && !killed)
+        const pid_t office = engine->real.OfficeProcessId();
+        if (operation == EngineOperation::ReadCell && kills > 0 && office != killed)
         {
-            killed = true;
-            EXPECT_TRUE(SignalGroup(engine->real.OfficeProcessId(), SIGKILL));
+            --kills;
+            killed = office;
+            EXPECT_TRUE(SignalGroup(office, SIGKILL));
         }
     };
 
-    wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
-                  ExpectMessage("Error open or create file", wxID_OK));
-    EXPECT_TRUE(killed);
+    kills = 1;
+    wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""), ExpectFileDialog(""),
+                  ExpectMessage("Gain 5\nMode 4\n", wxID_OK));
+    EXPECT_EQ(kills, 0);
+    EXPECT_EQ(point.Writes().size(), 2u);
+
+    point.ClearRequests();
+    kills = 2;
+    wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""), ExpectFileDialog(""),
+                  ExpectMessage("Calc ended unexpectedly, so the calculation block could not be "
+                                "finished.",
+                                wxID_OK));
+    EXPECT_EQ(kills, 0);
     EXPECT_TRUE(point.Writes().empty());
 
-    // A fresh engine opens the saved workbook with its formulas.
+    // A fresh engine opens the saved workbook with its formulas, from the values that the first
+    // block wrote.
     engine->before = nullptr;
     wxTEST_DIALOG(Command(MenuRunCalcBlock), ExpectFileDialog(""),
-                  ExpectMessage("Gain 5\nMode 4\n", wxID_OK));
+                  ExpectMessage("Gain 10\nMode 5\n", wxID_OK));
     EXPECT_EQ(point.Writes().size(), 2u);
 }
 
@@ -433,6 +451,19 @@ class CalcBlockEndTest : protected WindowedOptions, public CalcBlockTest
 {
 protected:
     CalcBlockEndTest() : CalcBlockTest(options) {}
+
+    // Calc started with a document of the operator's, changed and not saved, in its window.
+    void StartWithHisDocument()
+    {
+        // The office's own window toolkit, whose questions the operator's script can answer.
+        setenv("SAL_USE_VCLPLUGIN", "gen", 1);
+        const bool started = engine->Start();
+        unsetenv("SAL_USE_VCLPLUGIN");
+        ASSERT_TRUE(started);
+        Operate(options, engine->real, {"edit", own, "A1", "5"});
+    }
+
+    const wxString own = folder.File("own.ods");
 };
 
 // Exit or the close box while Calc asks about the operator's own unsaved document: the program
@@ -442,13 +473,7 @@ TEST_F(CalcBlockEndTest, CancelAtCalcsQuestionKeepsTheProgramAndCalcWithHisDocum
 {
     if (!ProgramHasDisplay())
         GTEST_SKIP() << "Calc asks in its window only";
-    // The office's own window toolkit, whose questions the operator's script can answer.
-    setenv("SAL_USE_VCLPLUGIN", "gen", 1);
-    const bool started = engine->Start();
-    unsetenv("SAL_USE_VCLPLUGIN");
-    ASSERT_TRUE(started);
-    const wxString own = folder.File("own.ods");
-    Operate(options, engine->real, {"edit", own, "A1", "5"});
+    ASSERT_NO_FATAL_FAILURE(StartWithHisDocument());
 
     const std::set<unsigned long> before = ViewableTopWindows(wxGetX11Display(), getpid());
     bool noticeShown = false;
@@ -480,6 +505,85 @@ TEST_F(CalcBlockEndTest, CancelAtCalcsQuestionKeepsTheProgramAndCalcWithHisDocum
     EXPECT_EQ(Operate(options, engine->real, {"state", own}), "modified");
     // The fixture's end finds nothing to ask about.
     Operate(options, engine->real, {"close", own});
+}
+
+// The place on the screen of a top-level window; empty once it has gone.
+wxRect ScreenRectOf(Display* display, unsigned long window)
+{
+    const XErrorsIgnored ignored(display);
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return wxRect();
+    return wxRect(x, y, attributes.width, attributes.height);
+}
+
+// The session ends (SIGTERM) while Calc asks about the operator's document at Exit: the program's
+// notice of the question leaves the question free, and the question gets only a short bound
+// before Calc is ended with the program, leaving no lock file beside his document.
+TEST_F(CalcBlockEndTest, ASignalWhileCalcAsksAtExitEndsCalcSoonAndLeavesNoLockOfHisDocument)
+{
+    if (!ProgramHasDisplay())
+        GTEST_SKIP() << "Calc asks in its window only";
+    ASSERT_NO_FATAL_FAILURE(StartWithHisDocument());
+    const pid_t office = engine->real.OfficeProcessId();
+    ASSERT_TRUE(PathExists(std::string(OfficeLockFilePath(own).fn_str())));
+
+    Display* display = wxGetX11Display();
+    const std::set<unsigned long> ours = ViewableTopWindows(display, getpid());
+    // His document's window, which stands before Calc asks.
+    ASSERT_TRUE(YieldUntil([&] { return !ViewableTopWindows(display, office).empty(); },
+                           std::chrono::seconds(30)));
+    const std::set<unsigned long> calcs = ViewableTopWindows(display, office);
+    wxRect notice;
+    wxRect question;
+    std::chrono::steady_clock::time_point signalled{};
+    ASSERT_TRUE(HandleEndSignals());
+    std::thread session(
+        [&]
+        {
+            // Through a connection of its own, as the program's thread waits for Calc.
+            Display* own = XOpenDisplay(nullptr);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (own != nullptr && (notice.IsEmpty() || question.IsEmpty()) &&
+                   std::chrono::steady_clock::now() < deadline)
+            {
+                for (unsigned long window : ViewableTopWindows(own, getpid()))
+                    if (ours.count(window) == 0)
+                        notice = ScreenRectOf(own, window);
+                for (unsigned long window : ViewableTopWindows(own, office))
+                    if (calcs.count(window) == 0)
+                        question = ScreenRectOf(own, window);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (own != nullptr)
+                XCloseDisplay(own);
+            signalled = std::chrono::steady_clock::now();
+            kill(getpid(), SIGTERM);
+        });
+    const bool closed = frame->Close();
+    session.join();
+    const bool ended =
+        YieldUntil([this] { return !wxTopLevelWindows.Find(frame); }, std::chrono::seconds(60));
+    const auto waited = std::chrono::steady_clock::now() - signalled;
+    RestoreEndSignals();
+
+    ASSERT_FALSE(notice.IsEmpty()) << "the program showed no notice while Calc asked";
+    ASSERT_FALSE(question.IsEmpty()) << "Calc asked nothing";
+    EXPECT_FALSE(notice.Intersects(question))
+        << "the notice (" << notice.x << ", " << notice.y << ", " << notice.width << " x "
+        << notice.height << ") hides part of Calc's question (" << question.x << ", "
+        << question.y << ", " << question.width << " x " << question.height << ")";
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ended);
+    // Well below the answer's limit of minutes: the short bound of seconds.
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    // The engine went with the frame.
+    EXPECT_NE(kill(office, 0), 0);
+    EXPECT_FALSE(PathExists(std::string(OfficeLockFilePath(own).fn_str())));
 }
 
 } // namespace

@@ -94,21 +94,22 @@ TEST_P(EngineFailure, FailsTheOperationAndTheNextExportStartsAFreshEngine)
     const SeriesList list = OneSeries();
 
     SabotageAtWrite(engine, 4, GetParam());
-    EXPECT_FALSE(report.Export(list, kPoint, 0));
+    // Told by the caller, who may run the block again.
+    EXPECT_THROW(report.Export(list, kPoint, 0), EngineEnded);
     engine.real.SetCallLimit(kCallLimit);
-    EXPECT_EQ(prompts.errors, std::vector<wxString>{"Error open or create file"});
+    EXPECT_TRUE(prompts.errors.empty());
     EXPECT_FALSE(engine.IsRunning());
     // The ended office's lock file went with it, so the workbook opens again.
     EXPECT_EQ(folder.Files(), std::set<wxString>{"calc.xls"});
 
     EXPECT_TRUE(report.Export(list, kPoint, 0));
-    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_TRUE(prompts.errors.empty());
     EXPECT_DOUBLE_EQ(ReadXls(path).Number("C6"), 12.3);
 
     engine.before = nullptr;
     Break(engine, GetParam());
-    EXPECT_THROW(report.ReadEvaluatedParams(kPoint), WorkbookFailure);
-    EXPECT_THROW(report.ReadDisplayLines(), WorkbookFailure);
+    EXPECT_THROW(report.ReadEvaluatedParams(kPoint), EngineEnded);
+    EXPECT_THROW(report.ReadDisplayLines(), EngineEnded);
     engine.real.SetCallLimit(kCallLimit);
     EXPECT_FALSE(engine.IsRunning());
     EXPECT_TRUE(report.Export(list, kPoint, 0));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -18,6 +20,8 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <wx/filefn.h>
 
 #include "documents/workbook/officepipe.h"
 #include "documents/workbook/officeprofile.h"
@@ -429,22 +433,38 @@ void Grow(LibreOfficeEngine& engine)
         engine.SetCellText(wxString::Format("B%d", row), text);
 }
 
-// An office that grew beyond its bound since its first workbooks: the next open starts a fresh
-// one in its place, but not while a document of the operator's is open in it.
-TEST(GrownOffice, IsRenewedAtTheNextOpenUnlessADocumentOfTheOperatorsIsOpenInIt)
+// An office that may not grow at all, once the first three opens have set the size that it grows
+// from, and has grown.
+class GrownOffice : public testing::Test
 {
+protected:
+    static LibreOfficeOptions Unbounded()
+    {
+        LibreOfficeOptions options = OperatedOptions();
+        options.growthBound = 0;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(engine.Start());
+        ASSERT_EQ(engine.OpenWorkbook(path, true), WorkbookAccess::Opened);
+        for (int open = 0; open < 2; ++open)
+            ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+        Grow(engine);
+    }
+
     TempFolder folder;
     const wxString path = folder.File("calc.xls");
-    LibreOfficeOptions options = OperatedOptions();
-    options.growthBound = 0;
-    LibreOfficeEngine engine(options);
-    ASSERT_TRUE(engine.Start());
-    // The first two set the size that it grows from.
-    ASSERT_EQ(engine.OpenWorkbook(path, true), WorkbookAccess::Opened);
-    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
-    const pid_t first = engine.OfficeProcessId();
-    Grow(engine);
+    const LibreOfficeOptions options = Unbounded();
+    LibreOfficeEngine engine{options};
+};
 
+// An office that grew beyond its bound since its first workbooks: the next open starts a fresh
+// one in its place, but not while a document of the operator's is open in it.
+TEST_F(GrownOffice, IsRenewedAtTheNextOpenUnlessADocumentOfTheOperatorsIsOpenInIt)
+{
+    const pid_t first = engine.OfficeProcessId();
     ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
     const pid_t renewed = engine.OfficeProcessId();
     EXPECT_NE(renewed, first);
@@ -452,12 +472,35 @@ TEST(GrownOffice, IsRenewedAtTheNextOpenUnlessADocumentOfTheOperatorsIsOpenInIt)
     EXPECT_EQ(engine.GetCell("B1").text, wxString(wxUniChar('x'), 2000)) << "it was not saved";
 
     const wxString own = folder.File("own.ods");
-    ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
+    for (int open = 0; open < 2; ++open)
+        ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
     Operate(options, engine, {"edit", own, "A1", "5"});
     Grow(engine);
     ASSERT_EQ(engine.OpenWorkbook(path, false), WorkbookAccess::Opened);
     EXPECT_EQ(engine.OfficeProcessId(), renewed);
     EXPECT_EQ(Operate(options, engine, {"state", own}), "modified");
+}
+
+// A renewal ends the office as Exit does: one that refuses to end (something of the operator's in
+// it vetoes, where a moment before nothing of his was open) is kept, and the workbook opens in it.
+TEST_F(GrownOffice, ThatRefusesToEndIsKeptAndTheWorkbookOpensInIt)
+{
+    const wxString veto = folder.File("vetoing");
+    const pid_t office = engine.OfficeProcessId();
+    std::future<std::string> vetoed = std::async(
+        std::launch::async, [&] { return Operate(options, engine, {"veto-end", veto}); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!PathExists(std::string(veto.fn_str())) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(PathExists(std::string(veto.fn_str())));
+
+    const WorkbookAccess access = engine.OpenWorkbook(path, false);
+    wxRemoveFile(veto);
+    EXPECT_EQ(vetoed.get(), "vetoed 1");
+    EXPECT_EQ(access, WorkbookAccess::Opened);
+    EXPECT_EQ(engine.OfficeProcessId(), office);
+    EXPECT_TRUE(engine.IsRunning());
+    EXPECT_EQ(engine.GetCell("B1").text, wxString(wxUniChar('x'), 2000));
 }
 
 struct TemporaryCase

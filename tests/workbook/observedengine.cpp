@@ -95,7 +95,7 @@ void ObservedEngine::Quit()
     Observe(EngineOperation::Quit, [&] { real.Quit(); });
 }
 
-bool ObservedEngine::QuitUnlessKept(const std::function<void()>& whileAsked)
+bool ObservedEngine::QuitUnlessKept(const std::function<bool()>& whileAsked)
 {
     return Observe(EngineOperation::Quit, [&] { return real.QuitUnlessKept(whileAsked); });
 }

@@ -43,7 +43,7 @@ public:
     void ShowWorkbook() override;
     void CloseWorkbooks() override;
     void Quit() override;
-    bool QuitUnlessKept(const std::function<void()>& whileAsked) override;
+    bool QuitUnlessKept(const std::function<bool()>& whileAsked) override;
 
     std::function<void(EngineOperation)> before;
     std::function<void(EngineOperation, std::chrono::steady_clock::duration)> after;

@@ -16,6 +16,10 @@
         waits up to 30 s for the question that the office asks in its window about unsaved
         documents, answers it with the button of that id ("save", "discard" or "cancel") and
         prints the id; prints "no question" when none came
+    officeoperator.py <pipe> veto-end <marker>
+        refuses every request that the office end (as a listener of his that vetoes it), from
+        when it has made the file marker until the file is removed (at most 60 s); then prints
+        how many it refused, "vetoed <count>"
     officeoperator.py <pipe> macro-workbook <path> <marker>
         makes an ODF workbook at path whose open events run a macro that writes the file marker,
         then opens it as an office that runs macros does and prints "ran" when the macro wrote
@@ -29,7 +33,9 @@ import sys
 import time
 
 import uno
+import unohelper
 from com.sun.star.beans import PropertyValue
+from com.sun.star.frame import TerminationVetoException, XTerminateListener
 from com.sun.star.lang import DisposedException
 
 
@@ -129,6 +135,32 @@ def answer(context, desktop, button):
     print("no question")
 
 
+class Veto(unohelper.Base, XTerminateListener):
+    def __init__(self):
+        self.count = 0
+
+    def queryTermination(self, event):
+        self.count += 1
+        raise TerminationVetoException("kept by the operator", None)
+
+    def notifyTermination(self, event):
+        pass
+
+    def disposing(self, event):
+        pass
+
+
+def veto_end(context, desktop, marker):
+    veto = Veto()
+    desktop.addTerminateListener(veto)
+    open(marker, "w").close()
+    deadline = time.monotonic() + 60
+    while os.path.exists(marker) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    desktop.removeTerminateListener(veto)
+    print("vetoed %d" % veto.count)
+
+
 def macro_workbook(context, desktop, path, marker):
     document = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0,
                                             (prop("Hidden", True),))
@@ -166,7 +198,8 @@ def shell(context, desktop, command, parameters):
 
 
 COMMANDS = {"edit": edit, "state": state, "type": type_text, "close": close,
-            "answer": answer, "macro-workbook": macro_workbook, "shell": shell}
+            "answer": answer, "veto-end": veto_end, "macro-workbook": macro_workbook,
+            "shell": shell}
 
 
 def main(pipe, command, *arguments):

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "documents/workbook/excelreport.h"
+#include "documents/workbook/officeprofile.h"
 #include "documents/workbook/workbookfailure.h"
 #include "tests/workbook/officewindows.h"
 #include "tests/workbook/workbooktest.h"
@@ -167,6 +168,7 @@ TEST_P(OperatorsQuestion, CancelKeepsTheOfficeWithHisDocumentOnlyWhereHeMayKeepI
     // Long enough for his answer; a signal's end that no one answers goes on after it.
     options.answerLimit =
         GetParam().answer != nullptr ? std::chrono::seconds(60) : std::chrono::seconds(3);
+    options.unkeptAnswerLimit = options.answerLimit;
     LibreOfficeEngine engine(options);
     const bool started = engine.Start();
     unsetenv("SAL_USE_VCLPLUGIN");
@@ -191,6 +193,7 @@ TEST_P(OperatorsQuestion, CancelKeepsTheOfficeWithHisDocumentOnlyWhereHeMayKeepI
                       {
                           ++asked;
                           answer();
+                          return true;
                       }),
                   !GetParam().kept);
     else
@@ -218,6 +221,11 @@ TEST_P(OperatorsQuestion, CancelKeepsTheOfficeWithHisDocumentOnlyWhereHeMayKeepI
         EXPECT_GT(asked, 0) << "the program was not told that Calc asks";
     }
     EXPECT_EQ(engine.IsRunning(), GetParam().kept);
+    // An office that was killed took no care of his document's lock file: it is removed.
+    if (!GetParam().kept)
+    {
+        EXPECT_FALSE(PathExists(std::string(OfficeLockFilePath(own).fn_str())));
+    }
     if (GetParam().kept)
     {
         EXPECT_EQ(Operate(options, engine, {"state", own}), "modified");
