@@ -304,7 +304,8 @@ TEST_F(DynParamsDialogTest, ActivatingARowEditsItsValueInPlace)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetValue(), "2");
     // A longer value could not be saved.
-    editor->SetValue(wxString(LongestDocumentText + 1, '9'));
+    editor->SetValue(wxString(LongestDocumentText, '9'));
+    editor->AppendText("9");
     EXPECT_EQ(editor->GetValue().length(), LongestDocumentText);
     editor->SetValue("2.75");
     list.EndEditLabel(false);

@@ -279,17 +279,38 @@ TEST_F(DocumentCommandsTest, TabNamesAreKeptAsTypedAndWrittenSo)
     EXPECT_NE(ReadFile(InFolder("read.xml")).find("<tab name=\"R&amp;D lab\">"), std::string::npos);
 }
 
-// A name typed longer than a text that Open reads is cut to that length, so that the tabs are
-// saved and open again: 14,000 "&", each written as five bytes.
-TEST_F(DocumentCommandsTest, ATypedTabNameIsCutToWhatOpenReadsAndTheTabsOpenAgain)
+// Types into the field of the tab name's dialog as the keyboard would, a text that fills it and
+// then more, and answers OK with what the field holds.
+class OverlongTabName : public wxExpectModalBase<wxTextEntryDialog, OverlongTabName>
+{
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        for (wxWindow* child : dialog->GetChildren())
+        {
+            if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+            {
+                field->SetValue(wxString(LongestDocumentText, '&'));
+                field->AppendText("&&&");
+                dialog->SetValue(field->GetValue());
+            }
+        }
+        return wxID_OK;
+    }
+};
+
+// A tab's name is typed no longer than a text that Open reads, so that the tabs are saved and open
+// again: 4,096 "&", each written as five bytes.
+TEST_F(DocumentCommandsTest, ATypedTabNameIsNoLongerThanOpenReadsAndTheTabsOpenAgain)
 {
     const wxString longest(LongestDocumentText, '&');
-    wxTEST_DIALOG(Command(MenuRenameTab), TextEntryAnswer(wxString(14000, '&'), wxID_OK));
-    EXPECT_EQ(frame->GetNotebook()->GetPageText(frame->GetCurrentTab()), longest);
+    ASSERT_EQ(frame->GetCurrentTab(), 0);
+    wxTEST_DIALOG(Command(MenuRenameTab), OverlongTabName());
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(0), longest);
     Save("long.txml");
     wxTEST_DIALOG(Command(MenuOpen), ExpectFileDialog(InFolder("long.xml")));
     ASSERT_EQ(frame->GetTabCount(), 2);
-    EXPECT_EQ(frame->GetNotebook()->GetPageText(frame->GetCurrentTab()), longest);
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(0), longest);
 }
 
 // Chooses a path in a folder that is gone, a regular file in its place, once the dialog ends.

@@ -89,7 +89,8 @@ TEST(DlgAddSeries, TheEditFormShowsTheSeriesWithItsUnit)
 TEST(DlgAddSeries, ANameIsNoLongerThanATextThatOpenReads)
 {
     auto* dialog = new DlgAddSeries(nullptr, 3, 0.25, 10, 5);
-    dialog->GetNameField()->SetValue(wxString(LongestDocumentText + 1, '"'));
+    dialog->GetNameField()->SetValue(wxString(LongestDocumentText, '"'));
+    dialog->GetNameField()->AppendText("\"");
     EXPECT_EQ(dialog->GetNameField()->GetValue(), wxString(LongestDocumentText, '"'));
     DestroyAndWait(dialog);
 }
