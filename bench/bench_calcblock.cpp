@@ -185,6 +185,35 @@ bool PrepareWorkbook(const wxString& path, const SeriesList& list, const PointIn
     return true;
 }
 
+void PrintHeader()
+{
+    std::printf("%-6s %8s %8s %8s %6s %8s %8s %6s %8s %8s %8s\n", "engine", "total ms", "start",
+                "open", "writes", "write ms", "save", "reads", "read ms", "point", "other");
+}
+
+void Add(Costs& sum, const Costs& costs)
+{
+    for (const auto& [operation, taken] : costs.time)
+        sum.time[operation] += taken;
+    for (const auto& [operation, count] : costs.count)
+        sum.count[operation] += count;
+    sum.point += costs.point;
+    sum.total += costs.total;
+}
+
+// The costs times factor, counts rounded.
+Costs Scaled(const Costs& costs, double factor)
+{
+    Costs scaled;
+    for (const auto& [operation, taken] : costs.time)
+        scaled.time[operation] = taken * factor;
+    for (const auto& [operation, count] : costs.count)
+        scaled.count[operation] = static_cast<int>(count * factor + 0.5);
+    scaled.point = costs.point * factor;
+    scaled.total = costs.total * factor;
+    return scaled;
+}
+
 void Print(const char* label, const Costs& costs)
 {
     const auto part = [&](std::initializer_list<EngineOperation> operations)
@@ -228,8 +257,7 @@ double RunBlocks(const char* engineKind, bool headless, int warmRounds, const wx
                  const SeriesList& list, const PointInfo& info, const std::string& port)
 {
     std::printf("%s\n", engineKind);
-    std::printf("%-6s %8s %8s %8s %6s %8s %8s %6s %8s %8s %8s\n", "engine", "total ms", "start",
-                "open", "writes", "write ms", "save", "reads", "read ms", "point", "other");
+    PrintHeader();
     Bench bench(path, port, headless);
     std::vector<double> warm;
     double settled = 0;
@@ -271,6 +299,7 @@ void RunDayOfWork(int blocks, const wxString& folder, const SeriesList& list, co
     int ended = 0;
     int renewed = 0;
     std::vector<double> times;
+    Costs rerunParts;
     // A block, noting how its office fared.
     const auto observed = [&](const std::function<bool()>& block)
     {
@@ -327,6 +356,7 @@ void RunDayOfWork(int blocks, const wxString& folder, const SeriesList& list, co
                 const auto start = std::chrono::steady_clock::now();
                 const bool done = bench.Run(list, info);
                 times.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+                Add(rerunParts, bench.costs);
                 return done;
             });
         if (block + 2 == SettledRounds)
@@ -344,6 +374,21 @@ void RunDayOfWork(int blocks, const wxString& folder, const SeriesList& list, co
                 "%.2f, aim 1.30\n",
                 failed, ended, renewed, median, times.empty() ? 0 : times.back(),
                 warmWindowed > 0 ? median / warmWindowed : 0);
+    if (!times.empty())
+    {
+        std::printf("block run again, mean by part:\n");
+        PrintHeader();
+        const Costs mean = Scaled(rerunParts, 1.0 / static_cast<double>(times.size()));
+        Print("again", mean);
+        const auto ms = [&](EngineOperation operation)
+        {
+            const auto found = mean.time.find(operation);
+            return found != mean.time.end() ? found->second.count() : 0.0;
+        };
+        std::printf("of its open: %.0f ms opening the workbook that stands in the window, %.0f ms "
+                    "closing it\n",
+                    ms(EngineOperation::Open), ms(EngineOperation::Close));
+    }
 }
 
 } // namespace

@@ -258,6 +258,8 @@ struct LibreOfficeEngine::Uno
     uno::Reference<frame::XDesktop2> desktop;
     // The workbook that the program opened; the office may hold the operator's documents too.
     uno::Reference<lang::XComponent> document;
+    // Where it was opened from.
+    OUString url;
     // The sheet that was active when the workbook opened: every cell of one export lands in it
     // even when the operator turns to another sheet meanwhile.
     uno::Reference<sheet::XSpreadsheet> sheet;
@@ -512,7 +514,11 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
     if (kind == nullptr)
         throw WorkbookFailure("no workbook kind for " + path.utf8_string());
     if (IsRunning() && uno->document.is())
+    {
+        if (TakeUpShownWorkbook(path))
+            return WorkbookAccess::Opened;
         CloseWorkbooks();
+    }
     RenewWhenGrown();
     OfficeProfile::RemoveStaleLock(path);
     OfficeProfile::RemoveStaleTempFiles(path);
@@ -565,6 +571,7 @@ WorkbookAccess LibreOfficeEngine::OpenWorkbook(const wxString& path, bool create
                 return;
             }
             uno->document = document;
+            uno->url = url;
             const uno::Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
             const uno::Reference<frame::XController> controller = model->getCurrentController();
             // Already open in a window of the operator's, the office hands that one out.
@@ -760,6 +767,76 @@ void LibreOfficeEngine::ShowWorkbook()
     }
 }
 
+bool LibreOfficeEngine::WorkbookStillOpen(bool& othersOpen)
+{
+    bool open = false;
+    othersOpen = false;
+    const uno::Reference<container::XEnumeration> components =
+        uno->desktop->getComponents()->createEnumeration();
+    while (components->hasMoreElements())
+    {
+        const uno::Reference<uno::XInterface> component(components->nextElement(),
+                                                        uno::UNO_QUERY);
+        if (component == uno->document)
+            open = true;
+        else if (component.is())
+            othersOpen = true;
+    }
+    return open;
+}
+
+void LibreOfficeEngine::SaveAsTheOperatorLeftIt()
+{
+    // The office's own Save command ends an edit that the operator left in a cell, as Enter
+    // would, and saves its text with the rest. The office may ask him about that text first, in
+    // its window; a save that fails leaves the workbook modified, which the caller checks.
+    const uno::Reference<frame::XModel> model(uno->document, uno::UNO_QUERY_THROW);
+    watchdog.Arm(options.answerLimit);
+    frame::DispatchHelper::create(uno->context)
+        ->executeDispatch(uno::Reference<frame::XDispatchProvider>(
+                              model->getCurrentController()->getFrame(), uno::UNO_QUERY_THROW),
+                          ".uno:Save", OUString(), 0, uno::Sequence<beans::PropertyValue>());
+    watchdog.Arm(options.callLimit);
+}
+
+bool LibreOfficeEngine::TakeUpShownWorkbook(const wxString& path)
+{
+    if (!uno->shown)
+        return false;
+    bool taken = false;
+    try
+    {
+        Guarded("open",
+                [&]
+                {
+                    bool othersOpen = false;
+                    if (FileUrl(path) != uno->url || !WorkbookStillOpen(othersOpen))
+                        return;
+                    // The workbook in Calc's window is the one to work in: what the operator
+                    // typed is saved and counts, and closing and loading it again would only
+                    // cost time. A save that fails is told by the block's own save.
+                    SaveAsTheOperatorLeftIt();
+                    const uno::Reference<frame::XController> controller =
+                        uno::Reference<frame::XModel>(uno->document, uno::UNO_QUERY_THROW)
+                            ->getCurrentController();
+                    // Hidden while the block works in it, so that nothing more is typed that
+                    // its close would have to save by the office's Save again.
+                    controller->getFrame()->getContainerWindow()->setVisible(false);
+                    uno->shown = false;
+                    HoldDrawing();
+                    uno->sheet =
+                        uno::Reference<sheet::XSpreadsheetView>(controller, uno::UNO_QUERY_THROW)
+                            ->getActiveSheet();
+                    taken = true;
+                });
+    }
+    catch (const WorkbookFailure&)
+    {
+        // Closed and opened again as any other.
+    }
+    return taken && IsRunning();
+}
+
 void LibreOfficeEngine::CloseWorkbooks()
 {
     if (!IsRunning() || !uno->document.is())
@@ -772,46 +849,20 @@ void LibreOfficeEngine::CloseWorkbooks()
             "close",
             [&]
             {
-                bool open = false;
-                const uno::Reference<container::XEnumeration> components =
-                    uno->desktop->getComponents()->createEnumeration();
-                while (components->hasMoreElements())
-                {
-                    const uno::Reference<uno::XInterface> component(components->nextElement(),
-                                                                    uno::UNO_QUERY);
-                    if (component == uno->document)
-                        open = true;
-                    else if (component.is())
-                        othersOpen = true;
-                }
                 // Closed in its window by the operator: nothing is left to save.
-                if (!open)
+                if (!WorkbookStillOpen(othersOpen))
                 {
                     closed = true;
                     return;
                 }
                 ReleaseDrawing();
-                const uno::Reference<frame::XStorable> storable(uno->document,
-                                                                uno::UNO_QUERY_THROW);
                 if (uno->shown)
-                {
-                    // Saved first, so that a save that fails is told here, not in a box of
-                    // the office's; then the office's own Save command, which ends an edit
-                    // that the operator left in a cell, as Enter would, and saves its text as
-                    // well. The office may ask him about that text first, in its window.
-                    storable->store();
-                    const uno::Reference<frame::XModel> model(uno->document, uno::UNO_QUERY_THROW);
-                    watchdog.Arm(options.answerLimit);
-                    frame::DispatchHelper::create(uno->context)
-                        ->executeDispatch(
-                            uno::Reference<frame::XDispatchProvider>(
-                                model->getCurrentController()->getFrame(), uno::UNO_QUERY_THROW),
-                            ".uno:Save", OUString(), 0, uno::Sequence<beans::PropertyValue>());
-                    watchdog.Arm(options.callLimit);
-                }
+                    SaveAsTheOperatorLeftIt();
+                // Also what the office's own Save did not write: a save that fails is told
+                // here.
                 if (uno::Reference<util::XModifiable>(uno->document, uno::UNO_QUERY_THROW)
                         ->isModified())
-                    storable->store();
+                    uno::Reference<frame::XStorable>(uno->document, uno::UNO_QUERY_THROW)->store();
                 uno::Reference<util::XCloseable>(uno->document, uno::UNO_QUERY_THROW)->close(true);
                 closed = true;
             });
@@ -832,6 +883,7 @@ void LibreOfficeEngine::CloseWorkbooks()
         ShowWorkbook();
     }
     uno->document.clear();
+    uno->url.clear();
     uno->sheet.clear();
     uno->drawingHeld = false;
     uno->shown = false;

@@ -118,6 +118,13 @@ private:
     // neither draws it nor marks it modified (it does once they are unlocked).
     void HoldDrawing();
     void ReleaseDrawing();
+    // Whether the workbook is still open in the office, and whether other documents are.
+    bool WorkbookStillOpen(bool& othersOpen);
+    // Saves the shown workbook by the office's own Save command, under the answer's limit.
+    void SaveAsTheOperatorLeftIt();
+    // Keeps the workbook at path for the next block when it stands in Calc's window, saved as
+    // the operator left it; false when it is to be opened anew.
+    bool TakeUpShownWorkbook(const wxString& path);
     // CloseWorkbooks, then the office's end (OfficeEnd); false when it refused and runs on.
     bool End(Refusal refusal, const std::function<bool()>& whileAsked);
     // Starts a fresh office in place of one that grew beyond its bound, when nothing is open in
