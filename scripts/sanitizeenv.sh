@@ -11,5 +11,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 configure_sanitize_build() {
   cmake -S "$sanitize_root" -B "$sanitize_root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DKALVIT_FUZZ=ON
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKALVIT_FUZZ=ON
 }

@@ -10,6 +10,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -25,20 +26,39 @@ TEST(Layout, EveryControlOfATabIsWhollyVisibleAtTheFramesStartSize)
     MainPanel* tab = frame->GetTab(0);
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(YieldUntil([tab] { return tab->GetPanelMeasures()->GetSize().y > 0; }));
-    YieldFor(std::chrono::milliseconds(100));
     ASSERT_EQ(frame->GetSize(), wxSize(1100, 650));
 
+    const std::vector<const char*> names = {
+        "ID_LIST_SERIES",     "ID_LIST_MEASURES", "ID_TEXT_AVERAGE",
+        "ID_TEXT_DIGRESSION", "ID_TEXT_MINIMIZE", "ID_TEXT_MAXIMIZE",
+        "ID_TEXT_AVERAGE2",   "ID_BMP_BIT_6",     "ID_TEXT_BIT_6"};
+    auto placeOf = [tab](const char* name)
+    {
+        const wxWindow* control = tab->FindWindow(XRCID(name));
+        return control == nullptr
+                   ? wxRect()
+                   : wxRect(tab->ScreenToClient(control->GetScreenPosition()), control->GetSize());
+    };
+    // A window manager gives the frame its size a while after the show, and the tab is laid out
+    // again then.
+    YieldUntil(
+        [&]
+        {
+            return std::all_of(names.begin(), names.end(),
+                               [&](const char* name)
+                               { return wxRect(tab->GetClientSize()).Contains(placeOf(name)); });
+        });
+
     const wxRect tabArea(tab->GetClientSize());
-    for (const char* name : {"ID_LIST_SERIES", "ID_LIST_MEASURES", "ID_TEXT_AVERAGE",
-                             "ID_TEXT_DIGRESSION", "ID_TEXT_MINIMIZE", "ID_TEXT_MAXIMIZE",
-                             "ID_TEXT_AVERAGE2", "ID_BMP_BIT_6", "ID_TEXT_BIT_6"})
+    for (const char* name : names)
     {
         SCOPED_TRACE(name);
         wxWindow* control = tab->FindWindow(XRCID(name));
         ASSERT_NE(control, nullptr);
-        const wxRect place(tab->ScreenToClient(control->GetScreenPosition()), control->GetSize());
-        EXPECT_TRUE(tabArea.Contains(place)) << "at " << place.y << " height " << place.height
-                                             << " in a tab of height " << tabArea.height;
+        const wxRect place = placeOf(name);
+        EXPECT_TRUE(tabArea.Contains(place))
+            << "at " << place.x << ", " << place.y << " size " << place.width << " x "
+            << place.height << " in a tab of " << tabArea.width << " x " << tabArea.height;
         EXPECT_GE(place.height, control->GetEffectiveMinSize().y);
     }
 
