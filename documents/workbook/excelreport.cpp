@@ -240,8 +240,6 @@ void ExcelReport::WriteHeader()
 bool ExcelReport::Open()
 {
     createdNew = !wxFileName::FileExists(workbookPath);
-    // Whatever an earlier calculation block left open is closed first.
-    sheet.CloseAndQuit();
     if (!sheet.Open(workbookPath, createdNew))
     {
         prompts.ShowError(_("Error open or create file"));

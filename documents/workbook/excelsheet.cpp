@@ -70,9 +70,13 @@ bool ExcelSheet::StartExcel()
 bool ExcelSheet::Open(wxString path, bool create)
 {
     workbookPath = std::move(path);
+    const WorkbookKind* kind = WorkbookKindOf(workbookPath);
+    // Whatever an earlier block left open is closed by the engine's open, which takes up this
+    // workbook where it stands in Calc's window; a path refused here closes it all the same.
+    if (workbookPath.empty() || kind == nullptr || (create && !kind->made))
+        CloseAndQuit();
     if (workbookPath.empty())
         return false;
-    const WorkbookKind* kind = WorkbookKindOf(workbookPath);
     if (create && (kind == nullptr || !kind->made))
     {
         prompts.ShowError(
