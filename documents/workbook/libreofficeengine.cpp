@@ -1,7 +1,6 @@
 #include "documents/workbook/libreofficeengine.h"
 
 #include <cstdlib>
-#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,8 +17,6 @@
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
-#include <com/sun/star/document/MacroExecMode.hpp>
-#include <com/sun/star/document/UpdateDocMode.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -41,16 +38,11 @@
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
-#include <com/sun/star/task/XInteractionAbort.hpp>
-#include <com/sun/star/task/XInteractionHandler.hpp>
-#include <com/sun/star/task/XInteractionRequest.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <cppuhelper/bootstrap.hxx>
-#include <cppuhelper/implbase1.hxx>
-#include <osl/file.hxx>
 #include <rtl/bootstrap.hxx>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -60,6 +52,7 @@
 #include "documents/workbook/officepipe.h"
 #include "documents/workbook/pipeconnection.h"
 #include "documents/workbook/unotext.h"
+#include "documents/workbook/unoworkbook.h"
 #include "documents/workbook/workbookfailure.h"
 #include "documents/workbook/workbookkind.h"
 
@@ -80,30 +73,6 @@ constexpr char kLocale[] = "de-DE";
 // again.
 constexpr int kRestartRequest = 81;
 constexpr int kMaxRestarts = 3;
-
-OUString FileUrl(const wxString& path)
-{
-    wxFileName absolute(path);
-    absolute.MakeAbsolute();
-    OUString url;
-    if (osl::FileBase::getFileURLFromSystemPath(ToUno(absolute.GetFullPath()), url) !=
-        osl::FileBase::E_None)
-        throw WorkbookFailure("no file URL for " + path.utf8_string());
-    return url;
-}
-
-beans::PropertyValue Property(const char* name, const uno::Any& value)
-{
-    beans::PropertyValue property;
-    property.Name = OUString::createFromAscii(name);
-    property.Value = value;
-    return property;
-}
-
-uno::Sequence<beans::PropertyValue> Properties(std::initializer_list<beans::PropertyValue> list)
-{
-    return uno::Sequence<beans::PropertyValue>(list.begin(), static_cast<sal_Int32>(list.size()));
-}
 
 // The link's threads start with the mask of the thread that makes them: with SIGPIPE blocked,
 // their write to an office that has died fails, where it would otherwise end this program.
@@ -139,76 +108,6 @@ uno::Reference<uno::XComponentContext> LocalContext()
         context = cppu::defaultBootstrap_InitialComponentContext();
     }
     return context;
-}
-
-// Answers every question of the office with its abort, since no one may be asked: a workbook
-// that another office holds then fails to load instead of waiting on a dialog.
-class AbortingInteraction : public cppu::WeakImplHelper1<task::XInteractionHandler>
-{
-public:
-    void SAL_CALL handle(const uno::Reference<task::XInteractionRequest>& request) override
-    {
-        const uno::Sequence<uno::Reference<task::XInteractionContinuation>> continuations =
-            request->getContinuations();
-        for (sal_Int32 i = 0; i < continuations.getLength(); ++i)
-        {
-            uno::Reference<task::XInteractionAbort> abort(continuations[i], uno::UNO_QUERY);
-            if (abort.is())
-            {
-                abort->select();
-                return;
-            }
-        }
-    }
-};
-
-// Loads a document without its window, which the program shows once it has written it. Its
-// macros never run and its links are not updated, whatever it or the office's settings say: a
-// workbook may come from anywhere. With a kind, the file is read in that kind and as itself
-// (a template too, not as a new document made from it).
-uno::Reference<lang::XComponent> Load(const uno::Reference<frame::XDesktop2>& desktop,
-                                      const OUString& url, const WorkbookKind* kind)
-{
-    const uno::Reference<task::XInteractionHandler> handler(new AbortingInteraction);
-    std::vector<beans::PropertyValue> properties{
-        Property("Hidden", uno::Any(true)), Property("InteractionHandler", uno::Any(handler)),
-        Property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
-        Property("UpdateDocMode", uno::Any(document::UpdateDocMode::NO_UPDATE))};
-    if (kind != nullptr)
-    {
-        properties.push_back(
-            Property("FilterName", uno::Any(OUString::createFromAscii(kind->filter))));
-        properties.push_back(Property("AsTemplate", uno::Any(false)));
-    }
-    return desktop->loadComponentFromURL(
-        url, "_blank", 0,
-        uno::Sequence<beans::PropertyValue>(properties.data(),
-                                            static_cast<sal_Int32>(properties.size())));
-}
-
-uno::Sequence<beans::PropertyValue> FilterOf(const WorkbookKind& kind)
-{
-    return Properties({Property("FilterName", uno::Any(OUString::createFromAscii(kind.filter)))});
-}
-
-// The kind of a workbook that the engine is to make at path.
-const WorkbookKind& MadeKindOf(const wxString& path)
-{
-    const WorkbookKind* kind = WorkbookKindOf(path);
-    if (kind == nullptr || !kind->made)
-        throw WorkbookFailure("no workbook is made as " + path.utf8_string());
-    return *kind;
-}
-
-void CloseQuietly(const uno::Reference<uno::XInterface>& document)
-{
-    try
-    {
-        uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
-    }
-    catch (const uno::Exception&)
-    {
-    }
 }
 
 void DisposeBridge(const uno::Reference<lang::XComponent>& bridge)
@@ -775,8 +674,7 @@ bool LibreOfficeEngine::WorkbookStillOpen(bool& othersOpen)
         uno->desktop->getComponents()->createEnumeration();
     while (components->hasMoreElements())
     {
-        const uno::Reference<uno::XInterface> component(components->nextElement(),
-                                                        uno::UNO_QUERY);
+        const uno::Reference<uno::XInterface> component(components->nextElement(), uno::UNO_QUERY);
         if (component == uno->document)
             open = true;
         else if (component.is())
