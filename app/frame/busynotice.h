@@ -1,9 +1,9 @@
 #pragma once
 
-#include <wx/busyinfo.h>
 #include <wx/event.h>
 #include <wx/utils.h>
 
+class wxFrame;
 class wxString;
 class wxWindow;
 
@@ -24,6 +24,7 @@ class BusyNotice
 public:
     BusyNotice(const wxString& step, wxWindow* parent, wxWindow* keptEnabled = nullptr,
                NoticePlace place = NoticePlace::Centred);
+    ~BusyNotice();
     BusyNotice(const BusyNotice&) = delete;
     BusyNotice& operator=(const BusyNotice&) = delete;
 
@@ -32,5 +33,5 @@ private:
 
     wxWindowDisabler disabler;
     bool drawn = false;
-    wxBusyInfo notice;
+    wxFrame* notice;
 };
