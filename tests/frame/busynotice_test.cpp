@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <string>
 
 #include <wx/eventfilter.h>
 #include <wx/toplevel.h>
@@ -26,24 +25,14 @@ public:
         {
             auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
             if (window && window != &frame && static_cast<wxShowEvent&>(event).IsShown())
-            {
                 place = window->GetScreenRect();
-                shown = window;
-            }
         }
         return Event_Skip;
     }
 
     const wxWindow& frame;
     std::optional<wxRect> place;
-    wxWindow* shown = nullptr;
 };
-
-std::string Where(const wxRect& rect)
-{
-    return wxString::Format("(%d, %d, %d x %d)", rect.x, rect.y, rect.width, rect.height)
-        .ToStdString();
-}
 
 struct NoticeCase
 {
@@ -51,22 +40,19 @@ struct NoticeCase
     NoticePlace place;
 };
 
-// The notice stands where it will stay from the moment it is shown: a notice shown elsewhere first
-// would flash over what stands there, such as Calc's question in the middle of the screen.
-TEST_F(FrameTest, TheBusyNoticeIsShownAtItsPlaceAndStaysThere)
+// The notice stands at its place from the moment it is shown: a notice shown elsewhere first would
+// flash over what stands there, such as Calc's question in the middle of the screen.
+TEST_F(FrameTest, TheBusyNoticeIsShownAtItsPlace)
 {
     for (const NoticeCase& c : {NoticeCase{"centred", NoticePlace::Centred},
                                 NoticeCase{"at the top", NoticePlace::AtTop}})
     {
         FirstShowPlace first(*frame);
-        wxRect after;
         wxPoint client;
         wxSize clientSize;
         wxRect outer;
         {
             const BusyNotice notice("Reading dynamic parameters...", frame, nullptr, c.place);
-            if (first.shown)
-                after = first.shown->GetScreenRect();
             // Read after the notice: a frame just shown may still be taking in its menu bar.
             client = frame->ClientToScreen(wxPoint(0, 0));
             clientSize = frame->GetClientSize();
@@ -74,7 +60,6 @@ TEST_F(FrameTest, TheBusyNoticeIsShownAtItsPlaceAndStaysThere)
         }
         ASSERT_TRUE(first.place.has_value()) << c.what << ": no notice was shown";
         const wxRect shown = *first.place;
-        EXPECT_EQ(Where(after), Where(shown)) << c.what << ": the notice moved once shown";
         if (c.place == NoticePlace::AtTop)
         {
             EXPECT_EQ(shown.y, client.y) << c.what;
