@@ -99,8 +99,8 @@ bool WriteSeed(const std::string& file, const wxString& version, const wxString&
     // a cell, would otherwise ask whether to keep its kind.
     AddItem(*items, "/org.openoffice.Office.Common/Save/Document", "WarnAlienFormat", "false");
     // A workbook shown in the window would otherwise join the list of recent documents at each
-    // save and close, with a picture of its sheet drawn each time: a tenth of a second or more,
-    // and the window's menu of them rebuilt, for a list that goes with the profile.
+    // save and close, with a picture of its sheet drawn each time: a fifth of a second each, for
+    // a list that goes with the profile.
     AddItem(*items, "/org.openoffice.Office.Common/History", "PickListSize", "0");
     AddItem(*items, "/org.openoffice.Office.Common/History", "RecentDocsThumbnail", "false");
     document.LinkEndChild(items);
